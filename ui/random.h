@@ -1,0 +1,26 @@
+// The real shared generator behind the Random port: a 64-bit Mersenne twister.
+#pragma once
+
+#include "ui/ports.h"
+
+#include <random>
+
+namespace quorix {
+
+/// Uniform numbers in [0, 1) from std::mt19937_64; `SeedFromClock` mixes the steady clock and
+/// the random device so two runs started in the same second still differ.
+class SharedRandom final : public Random {
+public:
+    explicit SharedRandom(std::uint64_t seed = 0) : engine_(seed) {}
+    void SeedFromClock() override;
+    /// Restarts the sequence from a fixed seed (tests, reproducible benchmarks).
+    void Seed(std::uint64_t seed) { engine_.seed(seed); }
+    double Next() override;
+    double Last() const override { return last_; }
+
+private:
+    std::mt19937_64 engine_;
+    double last_ = 0.0;
+};
+
+} // namespace quorix
