@@ -1,0 +1,74 @@
+// FindSolution over all 10,000 ordered hands of card values, beside an exhaustive search.
+#include "solver/solver.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using Hand = std::array<std::int16_t, 4>;
+
+std::vector<Hand> AllHands() {
+    std::vector<Hand> hands;
+    for (int i = 0; i < 10000; ++i)
+        hands.push_back(
+            {static_cast<std::int16_t>(i / 1000 + 1), static_cast<std::int16_t>(i / 100 % 10 + 1),
+             static_cast<std::int16_t>(i / 10 % 10 + 1), static_cast<std::int16_t>(i % 10 + 1)});
+    return hands;
+}
+
+// The general method the solver is measured against: combine any two of the remaining numbers
+// with + - x % in both orders until one number is left, and stop at the first 24. No heap, no
+// copies beyond one small array per level, so it is a fair opponent.
+bool Reaches24(const double* v, int n) {
+    if (n == 1)
+        return std::fabs(v[0] - 24) < 1e-6;
+    double rest[4];
+    for (int i = 0; i < n; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+            int m = 0;
+            for (int k = 0; k < n; ++k)
+                if (k != i && k != j)
+                    rest[m++] = v[k];
+            const double a = v[i], b = v[j];
+            const double results[6] = {a + b, a - b, b - a, a * b, a / b, b / a};
+            for (int r = 0; r < 6; ++r) {
+                if ((r == 4 && b == 0) || (r == 5 && a == 0))
+                    continue;
+                rest[m] = results[r];
+                if (Reaches24(rest, m + 1))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+void BM_FindSolution(benchmark::State& state) {
+    const auto hands = AllHands();
+    for (auto _ : state)
+        for (const Hand& h : hands)
+            benchmark::DoNotOptimize(quorix::FindSolution(h[0], h[1], h[2], h[3]));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(hands.size()));
+}
+
+void BM_ExhaustiveReference(benchmark::State& state) {
+    const auto hands = AllHands();
+    for (auto _ : state)
+        for (const Hand& h : hands) {
+            const double v[4] = {double(h[0]), double(h[1]), double(h[2]), double(h[3])};
+            benchmark::DoNotOptimize(Reaches24(v, 4));
+        }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(hands.size()));
+}
+
+} // namespace
+
+BENCHMARK(BM_FindSolution)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExhaustiveReference)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

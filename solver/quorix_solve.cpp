@@ -1,0 +1,194 @@
+// quorix-solve: the game's 24 answer for four values, from the command line or a stream.
+#include "arith/formula.h"
+#include "solver/solver.h"
+#include "ui/random.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kProgram = "quorix-solve";
+
+constexpr std::string_view kHelp =
+    R"(Usage: quorix-solve A B C D
+       quorix-solve
+       quorix-solve --check FORMULA
+       quorix-solve --help
+
+Finds a formula that makes 24 from four values, exactly as the game's Solver does:
+each value is used once, with + - x (times) % (divided by) and brackets.
+
+  quorix-solve A B C D   prints the game's answer for the four values in this order,
+                         e.g. "quorix-solve 3 3 8 8" prints 8%(3-(8%3))=24, or No solution!
+                         The order of the values decides which formula is shown.
+  (no arguments)         reads lines of four values from standard input and prints one
+                         answer per line; blank lines are skipped.
+  --check FORMULA        prints the value of a formula written in the game's notation
+                         (as the game writes it after " = ") and whether it makes 24.
+  --help                 shows this text.
+
+Values are whole numbers from 0 to 32767; the game's cards are 1 to 10. Negative values
+are refused: the notation has no minus sign for a number.
+A bad argument gets a one-line message on standard error and exit status 1.
+)";
+
+void Fail(std::string_view message) {
+    std::cerr << kProgram << ": " << message << '\n';
+}
+
+/// Shows the evaluator's messages on standard error, one line each, and remembers that the
+/// formula was rejected.
+class StderrDialogs final : public quorix::Dialogs {
+public:
+    bool shown = false;
+
+    void MessageBox(const std::string& text) override {
+        shown = true;
+        Fail(text);
+    }
+    std::string InputBox(const std::string&, const std::string&, const std::string&) override {
+        return {};
+    }
+};
+
+/// One value of a hand: a whole number 0..32767 written in decimal digits. Answers the value,
+/// or nothing after writing why it was refused into `why`.
+std::optional<std::int16_t> ParseValue(std::string_view word, std::string& why) {
+    const std::string quoted = "'" + std::string(word) + "'";
+    if (word.size() > 1 && word[0] == '-' &&
+        word.find_first_not_of("0123456789", 1) == std::string_view::npos) {
+        why = "negative value " + quoted + ": the game's notation cannot write it";
+        return std::nullopt;
+    }
+    if (word.empty() || word.find_first_not_of("0123456789") != std::string_view::npos) {
+        why = quoted + " is not a whole number";
+        return std::nullopt;
+    }
+    std::uint32_t n = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), n);
+    if (error != std::errc() || end != word.data() + word.size() || n > 32767) {
+        why = "value " + quoted + " is outside 0..32767";
+        return std::nullopt;
+    }
+    return static_cast<std::int16_t>(n);
+}
+
+/// Solves the four words as one hand; answers false after writing why they were refused.
+bool SolveWords(const std::vector<std::string_view>& words, std::string& answer, std::string& why) {
+    if (words.size() != 4) {
+        why = "expected four values, got " + std::to_string(words.size());
+        return false;
+    }
+    std::int16_t v[4] = {};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto value = ParseValue(words[i], why);
+        if (!value)
+            return false;
+        v[i] = *value;
+    }
+    answer = quorix::FindSolution(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    constexpr std::string_view blanks = " \t\r\n\v\f";
+    for (std::size_t i = line.find_first_not_of(blanks); i != std::string_view::npos;
+         i = line.find_first_not_of(blanks, i)) {
+        const std::size_t end = std::min(line.find_first_of(blanks, i), line.size());
+        words.push_back(line.substr(i, end - i));
+        i = end;
+    }
+    return words;
+}
+
+/// Answers every line of standard input; stops at the first line that is not a hand, so that
+/// the answers already printed still line up with the lines read.
+int SolveStream() {
+    std::ios::sync_with_stdio(false);
+    std::string line, answer, why, out;
+    for (long number = 1; std::getline(std::cin, line); ++number) {
+        const auto words = SplitWords(line);
+        if (words.empty())
+            continue;
+        if (!SolveWords(words, answer, why)) {
+            std::cout << out << std::flush;
+            Fail("line " + std::to_string(number) + ": " + why);
+            return 1;
+        }
+        out += answer;
+        out += '\n';
+        if (out.size() > 1 << 16) {
+            std::cout << out;
+            out.clear();
+        }
+    }
+    std::cout << out << std::flush;
+    return 0;
+}
+
+/// The value as the game writes it after " = ": "24" for a formula that makes 24, two decimals
+/// when the value is more than 0.05 away from the whole number below it, otherwise the shortest
+/// form up to 15 significant digits.
+std::string GameValueText(double value) {
+    if (quorix::NearlyEqual(value, 24))
+        return "24";
+    char buffer[64];
+    if (std::fabs(value - std::floor(value)) > 0.05)
+        std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    else
+        std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    return buffer;
+}
+
+int CheckFormula(const std::string& formula) {
+    StderrDialogs dialogs;
+    quorix::SharedRandom random;
+    random.SeedFromClock();
+    std::string text = formula;
+    const double value = quorix::EvaluateFormula(text, dialogs, random);
+    if (dialogs.shown)
+        return 1;
+    std::cout << formula << " = " << GameValueText(value)
+              << (quorix::NearlyEqual(value, 24) ? ", makes 24" : ", does not make 24") << '\n';
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.empty())
+        return SolveStream();
+    if (args[0] == "--help" || args[0] == "-h") {
+        std::cout << kHelp;
+        return 0;
+    }
+    if (args[0] == "--check") {
+        if (args.size() != 2) {
+            Fail("--check takes one formula, e.g. --check '8%(3-8%3)'");
+            return 1;
+        }
+        return CheckFormula(std::string(args[1]));
+    }
+    if (args[0].size() > 1 && args[0][0] == '-' && args[0][1] == '-') {
+        Fail("unknown option '" + std::string(args[0]) + "' (see --help)");
+        return 1;
+    }
+    std::string answer, why;
+    if (!SolveWords(args, answer, why)) {
+        Fail(why + " (see --help)");
+        return 1;
+    }
+    std::cout << answer << '\n';
+    return 0;
+}

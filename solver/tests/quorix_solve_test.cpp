@@ -1,0 +1,166 @@
+// Tests of the quorix-solve command, run as a real program with arguments and standard input.
+#include "solver/solver.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quorix {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Each test gets its own folder for the program's input and output.
+class QuorixSolveTest : public ::testing::Test {
+protected:
+    fs::path folder;
+
+    void SetUp() override {
+        std::string name = (fs::temp_directory_path() / "quorix-solve-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        folder = name;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    /// Runs the program with `args` (already quoted for the shell) and `input` on standard input.
+    Outcome Start(const std::string& args, const std::string& input = "") {
+        std::ofstream(folder / "in", std::ios::binary) << input;
+        const std::string command = std::string("'") + QUORIX_SOLVE_PROGRAM + "' " + args + " <'" +
+                                    (folder / "in").string() + "' >'" + (folder / "out").string() +
+                                    "' 2>'" + (folder / "err").string() + "'";
+        const int raw = std::system(command.c_str());
+        Outcome run;
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = ReadFile(folder / "out");
+        run.err = ReadFile(folder / "err");
+        return run;
+    }
+};
+
+TEST_F(QuorixSolveTest, AnswersAndChecksLikeTheGame) {
+    const struct {
+        std::string args;
+        std::string out;
+    } rows[] = {
+        {"3 3 8 8", "8%(3-(8%3))=24\n"},
+        {"1 2 3 4", "(1x2)x(3x4)=24\n"},
+        {"4 3 2 1", "((2+1)+3)x4=24\n"},
+        {"1 1 1 1", "No solution!\n"},
+        {"007 3 3 8", FindSolution(7, 3, 3, 8) + "\n"},
+        {"0 0 0 32767", "No solution!\n"},
+        {"--check '8%(3-8%3)'", "8%(3-8%3) = 24, makes 24\n"},
+        {"--check '(3+3%7)x7'", "(3+3%7)x7 = 24, makes 24\n"},
+        {"--check '1+2+3+4'", "1+2+3+4 = 10, does not make 24\n"},
+        {"--check '1%2+3+4'", "1%2+3+4 = 7.50, does not make 24\n"},
+        {"--check '24.001'", "24.001 = 24.001, does not make 24\n"},
+    };
+    for (const auto& row : rows) {
+        const Outcome run = Start(row.args);
+        EXPECT_EQ(run.status, 0) << row.args;
+        EXPECT_EQ(run.out, row.out) << row.args;
+        EXPECT_EQ(run.err, "") << row.args;
+    }
+}
+
+TEST_F(QuorixSolveTest, RefusesBadArgumentsWithOneLineOnStandardError) {
+    const struct {
+        std::string args;
+        std::string inMessage; // a piece the message must hold
+    } rows[] = {
+        {"3 3 8", "four values"},
+        {"3 3 8 8 8", "four values"},
+        {"3 3 8 x", "'x' is not a whole number"},
+        {"3 3 8 2.5", "'2.5' is not a whole number"},
+        {"3 3 8 ''", "is not a whole number"},
+        {"3 3 8 +8", "'+8' is not a whole number"},
+        {"3 -3 8 8", "negative"},
+        {"3 3 8 32768", "outside 0..32767"},
+        {"3 3 8 99999999999999999999", "outside 0..32767"},
+        {"--check", "one formula"},
+        {"--check 1 2", "one formula"},
+        {"--check '4X6'", "X6"},
+        {"--check '3+'", "syntax error"},
+        {"--check '1%(2-2)'", "zero"},
+        {"--frobnicate", "unknown option"},
+    };
+    for (const auto& row : rows) {
+        const Outcome run = Start(row.args);
+        EXPECT_EQ(run.status, 1) << row.args;
+        EXPECT_EQ(run.out, "") << row.args;
+        EXPECT_NE(run.err.find(row.inMessage), std::string::npos) << row.args << ": " << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << row.args << ": " << run.err;
+    }
+}
+
+TEST_F(QuorixSolveTest, HelpDescribesEveryForm) {
+    const Outcome run = Start("--help");
+    EXPECT_EQ(run.status, 0);
+    for (const char* piece : {"quorix-solve A B C D", "--check FORMULA", "standard input"})
+        EXPECT_NE(run.out.find(piece), std::string::npos) << piece;
+}
+
+TEST_F(QuorixSolveTest, StandardInputGetsOneAnswerPerLineSameAsTheGame) {
+    // Every ordered hand of card values, in a shuffled order so that the answers are not simply
+    // the same run every time, with varied blanks between the values.
+    std::vector<std::array<int, 4>> hands;
+    for (int i = 0; i < 10000; ++i)
+        hands.push_back({i / 1000 + 1, i / 100 % 10 + 1, i / 10 % 10 + 1, i % 10 + 1});
+    std::shuffle(hands.begin(), hands.end(), std::mt19937(7));
+    std::string input, expected;
+    const char* blanks[] = {" ", "\t", "  "};
+    for (std::size_t i = 0; i < hands.size(); ++i) {
+        const auto& h = hands[i];
+        const char* blank = blanks[i % 3];
+        input += std::to_string(h[0]) + blank + std::to_string(h[1]) + blank +
+                 std::to_string(h[2]) + blank + std::to_string(h[3]) + (i % 5 ? "\n" : "\r\n");
+        if (i % 1000 == 0)
+            input += "\n"; // blank lines are skipped
+        expected += FindSolution(static_cast<std::int16_t>(h[0]), static_cast<std::int16_t>(h[1]),
+                                 static_cast<std::int16_t>(h[2]), static_cast<std::int16_t>(h[3])) +
+                    "\n";
+    }
+    const Outcome run = Start("", input);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, expected);
+}
+
+TEST_F(QuorixSolveTest, StandardInputStopsAtTheFirstBadLineNamingIt) {
+    const Outcome run = Start("", "1 2 3 4\n\n3 3 8\n1 1 1 1\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "(1x2)x(3x4)=24\n");
+    EXPECT_NE(run.err.find("line 3"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
+TEST_F(QuorixSolveTest, EmptyStandardInputGivesNoAnswers) {
+    const Outcome run = Start("", "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+}
+
+} // namespace
+} // namespace quorix
