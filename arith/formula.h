@@ -18,7 +18,7 @@ double EvaluateFormula(std::string& formula, Dialogs& dialogs, Random& random);
 /// a double on either side a double. The solver relies on the float case absorbing the rounding
 /// of fractions such as 8/3.
 template <class A, class B>
-    requires std::is_arithmetic_v<A> && std::is_arithmetic_v<B>
+requires std::is_arithmetic_v<A> && std::is_arithmetic_v<B>
 constexpr bool NearlyEqual(A a, B b) {
     const auto d = a - b;
     return (d < 0 ? -d : d) < 0.001;

@@ -1,0 +1,347 @@
+// Tests of the expression evaluator: values, messages, arithmetic faults, nesting and rnd().
+#include "arith/eval.h"
+#include "arith/tests/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace quorix {
+namespace {
+
+using test::RecordingDialogs;
+using test::ScriptedRandom;
+
+// One evaluation with fresh fakes, so that each table row stands alone.
+struct Outcome {
+    bool ok = false;
+    double value = 0.0;
+    std::vector<std::string> messages;
+};
+
+Outcome EvaluateOnce(const std::string& text) {
+    RecordingDialogs dialogs;
+    ScriptedRandom random;
+    Outcome outcome;
+    outcome.ok = Evaluate(text, outcome.value, dialogs, random);
+    outcome.messages = dialogs.messages;
+    return outcome;
+}
+
+struct ValueCase {
+    const char* text;
+    double value;
+};
+
+TEST(EvaluateValues, OperatorsLevelsAndGrouping) {
+    const ValueCase cases[] =
+        {
+            {"1 + 2 * 3", 7},    {"(1 + 2) * 3", 9}, {"10-4-3", 3}, // left grouping
+            {"2 ^ 3 ^ 2", 64},                                      // "^" groups from the left too
+            {"-2 ^ 2", -4},                                         // unary minus looser than "^"
+            {"2 ^ -1", 0.5}, // ... but it may start the power's operand
+            {"-2 * 3", -6},      {"--3", 3},         {"8 / 4 / 2", 1},
+            {"(-2) ^ 3", -8},                    // a negative base with a whole power is fine
+            {"0 ^ 0", 1},        {"1=1=-1", -1}, // (1=1) is -1, and -1=-1 is -1
+            {"1 < 2", -1},       {"3 > 4", 0},       {"2 <> 3", -1},
+            {"1 <> 1", 0},       {"2 <= 2", -1},     {"3 >= 4", 0},
+            {"(1 < 2) * 5", -5}, // true is the number -1
+            {"1 + 1 = 2", -1},   // comparisons looser than "+"
+        };
+    for (const auto& [text, value] : cases) {
+        const Outcome outcome = EvaluateOnce(text);
+        EXPECT_TRUE(outcome.ok) << text;
+        EXPECT_DOUBLE_EQ(outcome.value, value) << text;
+        EXPECT_TRUE(outcome.messages.empty()) << text;
+    }
+}
+
+TEST(EvaluateValues, WholeNumberOperatorsRoundTiesToEven) {
+    const ValueCase cases[] = {
+        {"7 \\ 2", 3},
+        {"-7 \\ 2", -3}, // truncated toward zero
+        {"7.5 \\ 2", 4}, // 7.5 rounds to 8
+        {"2.5 \\ 1", 2}, // ties to even: 2.5 gives 2
+        {"3.5 \\ 1", 4}, // 3.5 gives 4
+        {"-2.5 \\ 1", -2},
+        {"-3.5 \\ 1", -4},
+        {"2.6 \\ 1", 3},
+        {"7 mod 3", 1},
+        {"-7 mod 3", -1}, // sign of the left operand
+        {"7 mod -3", 1},
+        {"5 MOD 3", 2},
+        {"7 mod 4 \\ 2", 1}, // "\" binds tighter than "mod"
+        {"1 + 7 mod 4", 4},  // "mod" tighter than "+"
+        {"2 * 3 mod 4", 2},
+        {"5 and 3", 1},
+        {"2.5 and 3", 2}, // the operands are rounded first
+        {"3.5 and 7", 4},
+        {"1 or 2 xor 3", 0}, // (1 or 2) xor 3
+        {"1 or 2", 3},
+        {"6 xor 3", 5},
+        {"0 imp 0", -1},
+        {"-1 imp 0", 0},
+        {"1 eqv 1", -1},
+        {"1 eqv 0", -2},
+        {"not 0", -1},
+        {"not 1", -2},
+        {"NOT 1 = 2", -1},  // not (1=2)
+        {"not 0 and 0", 0}, // (not 0) and 0
+        {"2147483647 and -1", 2147483647},
+        {"-2147483648 \\ 1", -2147483648.0},
+        {"-2147483648 mod -1", 0},
+        {"2147483646.5 or 0", 2147483646}, // a tie just inside the range
+    };
+    for (const auto& [text, value] : cases) {
+        const Outcome outcome = EvaluateOnce(text);
+        EXPECT_TRUE(outcome.ok) << text;
+        EXPECT_EQ(outcome.value, value) << text;
+        EXPECT_TRUE(outcome.messages.empty()) << text;
+    }
+}
+
+TEST(EvaluateValues, NumbersAndBlanks) {
+    const ValueCase cases[] = {
+        {"1.2.3", 1.2},
+        {".", 0},
+        {"007", 7},
+        {"1.", 1},
+        {".5", 0.5},
+        {"1..2", 1},
+        {"0.1", 0.1},
+        {"3.14159", 3.14159},
+        {"12345678901234567890", 12345678901234567890.0},
+        {"0.30000000000000000000000001", 0.30000000000000000000000001},
+        {"123456789012.3456789", 123456789012.3456789},
+        {" \t\r\n1\t+\n2\r ", 3},
+    };
+    // Every number must be the double nearest to the decimal, as the compiler reads it.
+    for (const auto& [text, value] : cases) {
+        const Outcome outcome = EvaluateOnce(text);
+        EXPECT_TRUE(outcome.ok) << text;
+        EXPECT_EQ(outcome.value, value) << text;
+    }
+}
+
+TEST(EvaluateValues, NumberTooSmallToTellFromZeroIsZero) {
+    const Outcome outcome = EvaluateOnce("0." + std::string(400, '0') + "1");
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.value, 0.0);
+}
+
+TEST(EvaluateValues, Functions) {
+    const ValueCase cases[] = {
+        {"ABS(-3)", 3},  {"Abs(0.5)", 0.5},       {"sin (0)", 0}, // a blank before the bracket
+        {"cos(0)", 1},   {"tan(0)", 0},           {"atn(1) * 4", std::numbers::pi},
+        {"exp(0)", 1},   {"log(exp(2))", 2},      {"fix(-2.5)", -2},
+        {"fix(2.7)", 2}, {"int(-2.5)", -3},       {"int(2.7)", 2},
+        {"sgn(-7)", -1}, {"sgn(0)", 0},           {"sgn(0.1)", 1},
+        {"sqr(16)", 4},  {"sqr(abs(-9)) + 1", 4},
+    };
+    for (const auto& [text, value] : cases) {
+        const Outcome outcome = EvaluateOnce(text);
+        EXPECT_TRUE(outcome.ok) << text;
+        EXPECT_DOUBLE_EQ(outcome.value, value) << text;
+    }
+}
+
+struct MessageCase {
+    std::string text;
+    std::string message;
+};
+
+// Each failing text shows exactly one message, the first error's, and answers false.
+void ExpectMessages(const std::vector<MessageCase>& cases) {
+    for (const auto& [text, message] : cases) {
+        const Outcome outcome = EvaluateOnce(text);
+        EXPECT_FALSE(outcome.ok) << text;
+        EXPECT_EQ(outcome.messages, std::vector<std::string>{message}) << text;
+    }
+}
+
+TEST(EvaluateMessages, SyntaxErrors) {
+    ExpectMessages({
+        {"", "syntax error, token = ''"},
+        {" \t\r\n", "syntax error, token = ''"},
+        {"3 +", "syntax error, token = ''"},
+        {"+3", "syntax error, token = '+'"},
+        {"1 2", "syntax error, token = '2'"},
+        {"1e5", "syntax error, token = 'e5'"},
+        {"AND 1", "syntax error, token = 'And'"},
+        {"1 + MOD", "syntax error, token = 'Mod'"},
+        {"2x3", "syntax error, token = 'x3'"},
+        {"3%4", "syntax error, token = '%'"},
+        {"1,5", "syntax error, token = ','"},
+        {"1 >> 2", "syntax error, token = '>>'"},
+        {"1 << 2", "syntax error, token = '<'"},
+        {"1 +\v2", "syntax error, token = '\v'"}, // only four blank characters are skipped
+        {"(1))", "syntax error, token = ')'"},
+        {"*", "syntax error, token = '*'"},
+    });
+}
+
+TEST(EvaluateMessages, MissingBrackets) {
+    ExpectMessages({
+        {"(1", "expected ), got ''"},
+        {"((2", "expected ), got ''"}, // shown once only
+        {"(1 2)", "expected ), got '2'"},
+        {"sin 1", "expected (, got '1'"},
+        {"pi", "expected (, got ''"},
+        {"abs(1", "expected ), got ''"},
+    });
+}
+
+TEST(EvaluateMessages, UndefinedFunctions) {
+    ExpectMessages({
+        {"FOO(1)", "undefined function 'Foo'"},
+        {"sQRT(4)", "undefined function 'sqrt'"},
+        {"x_Y9(1)", "undefined function 'x_y9'"},
+        {"_(1)", "undefined function '_'"},
+        {"E(1)", "undefined function 'E'"},
+    });
+}
+
+TEST(EvaluateMessages, ArithmeticFaults) {
+    ExpectMessages({
+        {"1/0", "division by zero"},
+        {"0/0", "division by zero"},
+        {"8/(3-3)", "division by zero"},
+        {"1/-0", "division by zero"},
+        {"7 \\ 0.4", "division by zero"}, // 0.4 rounds to 0
+        {"7 \\ 0", "division by zero"},
+        {"7 mod 0", "division by zero"},
+        {"7 mod -0.5", "division by zero"}, // -0.5 rounds to 0
+        {"2147483648 and 1", "overflow"},
+        {"2147483647.5 or 0", "overflow"}, // the tie rounds to the even 2147483648
+        {"-2147483649 \\ 1", "overflow"},
+        {"not 3000000000", "overflow"},
+        {"-2147483648 \\ -1", "overflow"}, // the quotient 2147483648 does not fit
+        {"10 ^ 309", "overflow"},
+        {"10 ^ 308 * 10", "overflow"},
+        {"10 ^ 308 + 10 ^ 308", "overflow"},
+        {"-(10 ^ 308) - 10 ^ 308", "overflow"},
+        {"exp(1000)", "overflow"},
+        {"1" + std::string(400, '0'), "overflow"},
+        {"sqr(-1)", "invalid argument"},
+        {"log(0)", "invalid argument"},
+        {"log(-1)", "invalid argument"},
+        {"(-8) ^ 0.5", "invalid argument"},
+        {"0 ^ -1", "invalid argument"},
+    });
+}
+
+TEST(EvaluateMessages, OnlyTheFirstErrorIsShown) {
+    ExpectMessages({
+        {"1/0 + sqr(-1) +", "division by zero"},
+        {"(1/0", "division by zero"},
+        {"(1 + foo(2)", "undefined function 'foo'"},
+        {"sqr(-1) / 0", "invalid argument"},
+        {"((((", "syntax error, token = ''"},
+    });
+}
+
+TEST(EvaluateMessages, DeepNestingIsRefusedWithoutExhaustingTheStack) {
+    const std::string tooDeep = "expression too deeply nested";
+    ExpectMessages({
+        {std::string(100000, '('), tooDeep},
+        {std::string(100000, '(') + "1" + std::string(100000, ')'), tooDeep},
+        {std::string(100000, '-') + "1", tooDeep},
+        {[] {
+             std::string text;
+             for (int i = 0; i < 50000; ++i) {
+                 text += "not ";
+             }
+             return text + "0";
+         }(),
+         tooDeep},
+        {[] {
+             std::string text;
+             for (int i = 0; i < 50000; ++i) {
+                 text += "abs(";
+             }
+             return text;
+         }(),
+         tooDeep},
+    });
+}
+
+TEST(EvaluateValues, OrdinaryNestingIsWellWithinTheLimit) {
+    // A hundred brackets, each holding an operator, is far more than any formula of the game.
+    std::string text;
+    for (int i = 0; i < 100; ++i) {
+        text += "1+(";
+    }
+    text += "1" + std::string(100, ')');
+    const Outcome outcome = EvaluateOnce(text);
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.value, 101);
+}
+
+TEST(EvaluateFailure, ValueIsTheNumberTheParseReached) {
+    const Outcome outcome = EvaluateOnce("1 2");
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.value, 1);
+}
+
+// The evaluator keeps nothing between calls: one set of fakes across several evaluations.
+class EvaluateSequence : public ::testing::Test {
+protected:
+    bool Eval(const std::string& text) { return Evaluate(text, value, dialogs, random); }
+    RecordingDialogs dialogs;
+    ScriptedRandom random{{0.25, 0.75, 0.5}};
+    double value = 0.0;
+};
+
+TEST_F(EvaluateSequence, AFailureLeavesNoErrorForTheNextEvaluation) {
+    EXPECT_FALSE(Eval("(1"));
+    EXPECT_TRUE(Eval("2 * 3"));
+    EXPECT_EQ(value, 6);
+    EXPECT_FALSE(Eval("1/0"));
+    EXPECT_EQ(dialogs.messages,
+              (std::vector<std::string>{"expected ), got ''", "division by zero"}));
+}
+
+TEST_F(EvaluateSequence, RndDrawsTheNextNumberForAPositiveArgument) {
+    EXPECT_TRUE(Eval("rnd(1)"));
+    EXPECT_EQ(value, 0.25);
+    EXPECT_TRUE(Eval("RND(7) + rnd(0.5)"));
+    EXPECT_EQ(value, 0.75 + 0.5);
+    EXPECT_EQ(random.draws, 3u);
+}
+
+TEST_F(EvaluateSequence, RndOfZeroRepeatsTheLastNumber) {
+    EXPECT_TRUE(Eval("rnd(1) - rnd(0)"));
+    EXPECT_EQ(value, 0.0);
+    EXPECT_TRUE(Eval("rnd(-0)")); // minus zero is zero
+    EXPECT_EQ(value, 0.25);
+    EXPECT_EQ(random.draws, 1u);
+}
+
+TEST_F(EvaluateSequence, RndOfANegativeArgumentDependsOnItAlone) {
+    std::vector<double> seen;
+    for (const char* text : {"rnd(-3)", "rnd(1)", "rnd(-3)", "rnd(-4)", "rnd(-3.5)"}) {
+        ASSERT_TRUE(Eval(text)) << text;
+        seen.push_back(value);
+    }
+    EXPECT_EQ(seen[0], seen[2]); // the draw in between changed nothing
+    EXPECT_NE(seen[0], seen[3]);
+    EXPECT_NE(seen[0], seen[4]);
+    for (const double number : {seen[0], seen[3], seen[4]}) {
+        EXPECT_GE(number, 0.0);
+        EXPECT_LT(number, 1.0);
+    }
+    EXPECT_EQ(random.draws, 1u);
+}
+
+TEST_F(EvaluateSequence, RndDoesNotDrawWhileTheParseWindsDown) {
+    // The missing "(" is reported first; the bracketed rnd(1) after it is parsed, not applied.
+    EXPECT_FALSE(Eval("sin 1 (rnd(1))"));
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"expected (, got '1'"});
+    EXPECT_EQ(random.draws, 0u);
+}
+
+} // namespace
+} // namespace quorix

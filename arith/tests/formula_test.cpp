@@ -1,0 +1,127 @@
+// Tests of display-formula evaluation and of the comparison by which a value makes 24.
+#include "arith/formula.h"
+#include "arith/tests/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorix {
+namespace {
+
+using test::RecordingDialogs;
+using test::ScriptedRandom;
+
+class EvaluateFormulaTest : public ::testing::Test {
+protected:
+    double Eval(std::string& formula) { return EvaluateFormula(formula, dialogs, random); }
+    RecordingDialogs dialogs;
+    ScriptedRandom random;
+};
+
+TEST_F(EvaluateFormulaTest, MapsDisplayOperatorsInPlaceAndEvaluates) {
+    struct Case {
+        const char* formula;
+        const char* rewritten;
+        double value;
+    };
+    const Case cases[] = {
+        {"4x6", "4*6", 24},
+        {"(3+3%7)x7", "(3+3/7)*7", 24},
+        {"10x10%(5x5)", "10*10/(5*5)", 4}, // every occurrence, not just the first
+        {"(1+2)x(3+5)", "(1+2)*(3+5)", 24},
+        {"9-8+7", "9-8+7", 8}, // nothing to map: reaches the evaluator unchanged
+    };
+    for (const auto& [formula, rewritten, value] : cases) {
+        std::string text = formula;
+        EXPECT_EQ(Eval(text), value) << formula;
+        EXPECT_EQ(text, rewritten) << formula;
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(EvaluateFormulaTest, EightDividedByThreeMinusEightThirdsIsNearlyButNotExactly24) {
+    // 8/3 is held rounded, so 3 - 8/3 is a hair off 1/3 and the quotient misses 24 slightly.
+    std::string text = "8%(3-8%3)";
+    const double value = Eval(text);
+    EXPECT_NE(value, 24.0);
+    EXPECT_TRUE(NearlyEqual(value, 24));
+    EXPECT_EQ(text, "8/(3-8/3)");
+}
+
+TEST_F(EvaluateFormulaTest, UpperCaseXIsNotMappedAndGivesZero) {
+    std::string text = "4X6";
+    EXPECT_EQ(Eval(text), 0.0);
+    EXPECT_EQ(text, "4X6");
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"syntax error, token = 'X6'"});
+}
+
+TEST_F(EvaluateFormulaTest, RejectedFormulasGiveZeroAfterOneMessage) {
+    struct Case {
+        const char* formula;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"5%(3-3)", "division by zero"}, // a bracket that comes to 0
+        {"10x(1", "expected ), got ''"},
+        {"", "syntax error, token = ''"},
+        {"1000000x1000000x1000000%(2-2)", "division by zero"},
+    };
+    for (const auto& [formula, message] : cases) {
+        dialogs.messages.clear();
+        std::string text = formula;
+        EXPECT_EQ(Eval(text), 0.0) << formula;
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{message}) << formula;
+    }
+}
+
+TEST(NearlyEqual, DoublesDifferingByLessThanOneThousandth) {
+    struct Case {
+        double a;
+        double b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {24, 24, true},
+        {23.9995, 24, true},
+        {24.0005, 24, true},
+        {24, 24.0005, true},
+        // 24.001 - 24 comes out a hair above 0.001 in doubles, and the test is strict.
+        {24.001, 24, false},
+        {24, 24.001, false},
+        {23.999, 24, false},
+        {0, 24, false},
+        {-24, 24, false},
+    };
+    for (const auto& [a, b, equal] : cases) {
+        EXPECT_EQ(NearlyEqual(a, b), equal) << a << " vs " << b;
+    }
+}
+
+TEST(NearlyEqual, WholeNumberAgainstSingleWidensToSingle) {
+    const std::int16_t n24 = 24;
+    // 24.001 held in single precision is 24 + 524 * 2^-19 = 24.00099945..., which is within
+    // the tolerance, unlike the double 24.001 above.
+    EXPECT_TRUE(NearlyEqual(n24, 24.001f));
+    EXPECT_TRUE(NearlyEqual(24.001f, n24));
+    EXPECT_FALSE(NearlyEqual(n24, 24.002f));
+    // The solver's use: a single-precision target such as 8/(3-8/3) against a whole number.
+    const float eightThirds = 8.0f / 3.0f;
+    EXPECT_TRUE(NearlyEqual(n24, 8.0f / (3.0f - eightThirds)));
+    EXPECT_TRUE(NearlyEqual(static_cast<std::int16_t>(3) * eightThirds, std::int16_t{8}));
+    EXPECT_FALSE(NearlyEqual(std::int16_t{2}, eightThirds));
+}
+
+TEST(NearlyEqual, ADoubleOnEitherSideWidensToDouble) {
+    // The single 24.001f against the double 24 is compared in double: still 0.00099945 apart.
+    EXPECT_TRUE(NearlyEqual(24.001f, 24.0));
+    // A double 24.001 against a whole number keeps its double difference and fails.
+    EXPECT_FALSE(NearlyEqual(24.001, std::int16_t{24}));
+    EXPECT_FALSE(NearlyEqual(std::int16_t{24}, 24.001));
+    EXPECT_TRUE(NearlyEqual(std::int16_t{24}, 23.9995));
+}
+
+} // namespace
+} // namespace quorix
