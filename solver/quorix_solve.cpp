@@ -41,6 +41,7 @@ are refused: the notation has no minus sign for a number.
 A bad argument gets a one-line message on standard error and exit status 1.
 )";
 
+/// Writes one line of error on standard error, named after the program.
 void Fail(std::string_view message) {
     std::cerr << kProgram << ": " << message << '\n';
 }
@@ -63,22 +64,19 @@ public:
 /// One value of a hand: a whole number 0..32767 written in decimal digits. Answers the value,
 /// or nothing after writing why it was refused into `why`.
 std::optional<std::int16_t> ParseValue(std::string_view word, std::string& why) {
-    const std::string quoted = "'" + std::string(word) + "'";
-    if (word.size() > 1 && word[0] == '-' &&
-        word.find_first_not_of("0123456789", 1) == std::string_view::npos) {
-        why = "negative value " + quoted + ": the game's notation cannot write it";
+    const auto refuse = [&](std::string_view before, std::string_view after) {
+        why.assign(before).append(1, '\'').append(word).append(1, '\'').append(after);
         return std::nullopt;
-    }
-    if (word.empty() || word.find_first_not_of("0123456789") != std::string_view::npos) {
-        why = quoted + " is not a whole number";
-        return std::nullopt;
-    }
+    };
+    constexpr std::string_view digits = "0123456789";
+    if (word.size() > 1 && word[0] == '-' && word.find_first_not_of(digits, 1) == word.npos)
+        return refuse("negative value ", ": the game's notation cannot write it");
+    if (word.empty() || word.find_first_not_of(digits) != word.npos)
+        return refuse("", " is not a whole number");
     std::uint32_t n = 0;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), n);
-    if (error != std::errc() || end != word.data() + word.size() || n > 32767) {
-        why = "value " + quoted + " is outside 0..32767";
-        return std::nullopt;
-    }
+    if (error != std::errc() || end != word.data() + word.size() || n > 32767)
+        return refuse("value ", " is outside 0..32767");
     return static_cast<std::int16_t>(n);
 }
 
@@ -99,6 +97,7 @@ bool SolveWords(const std::vector<std::string_view>& words, std::string& answer,
     return true;
 }
 
+/// The blank-separated words of a line.
 std::vector<std::string_view> SplitWords(std::string_view line) {
     std::vector<std::string_view> words;
     constexpr std::string_view blanks = " \t\r\n\v\f";
@@ -150,6 +149,8 @@ std::string GameValueText(double value) {
     return buffer;
 }
 
+/// Prints the value of a display formula and whether it makes 24; a formula the evaluator
+/// rejects gets the evaluator's message on standard error and exit status 1.
 int CheckFormula(const std::string& formula) {
     StderrDialogs dialogs;
     quorix::SharedRandom random;
@@ -165,6 +166,7 @@ int CheckFormula(const std::string& formula) {
 
 } // namespace
 
+/// Chooses the form by the arguments: four values, none (a stream of hands), --check or --help.
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.empty())

@@ -215,20 +215,24 @@ public:
             return true;
         if (s != 0 && r % s == 0 && WithPair(p, q, r, '%', s, r / s, t))
             return true;
-        return r != 0 && s % r == 0 && WithPair(p, q, s, '%', r, s / r, t);
+        // For equal r and s this is the pair value 1 again, which step 4 has just tried.
+        return r != s && r != 0 && s % r == 0 && WithPair(p, q, s, '%', r, s / r, t);
     }
 
 private:
-    // The setters answer true so that they chain in front of the step they describe.
+    /// Records the step of the three-number level; answers true so that it chains in front of
+    /// the step it describes.
     bool Three(LastOp op) {
         path.threeOp = op;
         return true;
     }
+    /// Records the step of the four-number level, chained like `Three`.
     bool Four(LastOp op) {
         path.fourOp = op;
         return true;
     }
 
+    /// Tries p, q and the pair value v of the pair text first-op-second as three numbers.
     bool WithPair(Whole p, Whole q, Whole first, char op, Whole second, Whole v, float t) {
         path.shape = Shape::TwoPairs;
         path.pairFirst = first;
@@ -249,10 +253,12 @@ private:
     }
 };
 
+/// Writes n as its decimal digits.
 void AppendNumber(std::string& text, Whole n) {
     text += std::to_string(n);
 }
 
+/// The text of a two-number formula, as `SolvePair` writes it.
 std::string PairText(PairOp op, Whole p, Whole q) {
     std::string text;
     text.reserve(24);
@@ -279,6 +285,7 @@ std::string PairText(PairOp op, Whole p, Whole q) {
     return text;
 }
 
+/// The text of the last number n applied to the rest formula a.
 std::string LastText(LastOp op, const std::string& a, Whole n) {
     const std::string number = std::to_string(n);
     switch (op) {
@@ -298,6 +305,7 @@ std::string LastText(LastOp op, const std::string& a, Whole n) {
     return a;
 }
 
+/// True for the decimal digits, the only characters of a number in a formula.
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -324,6 +332,7 @@ std::string SubstitutePair(const std::string& formula, Whole v, const std::strin
     return formula + "=24"; // cannot happen: the formula was built with v in it
 }
 
+/// The answer text of a finished search, "=24" included.
 std::string Render(const Path& path) {
     const std::string pair = PairText(path.pairOp, path.p, path.q);
     switch (path.shape) {
