@@ -1,0 +1,51 @@
+// The About window (Form_About): the program's name and version, the rules, the readme and the
+// home page link.
+#pragma once
+
+#include "about/opener.h"
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace quorix {
+
+/// The rules as the About window shows them: one paragraph assembled from its fixed pieces,
+/// followed by two line ends (carriage return, line feed), so an empty line follows it.
+QString AboutRulesText();
+
+/// The maker's home page address: a setting of the build (QUORIX_HOME_PAGE), shown as the link
+/// and opened by it.
+QString HomePageAddress();
+
+/// The modal About window. Create one for every opening and exec() it. Its controls are named
+/// "Label1", "Label2", "Label3" (the link), "Picture1", "MsgWindow" (the rules) and "Command1"
+/// (OK).
+class FormAbout : public QDialog {
+    Q_OBJECT
+
+public:
+    /// Builds the window and runs its load step; nothing is shown yet.
+    explicit FormAbout(QWidget* parent = nullptr);
+
+    /// Replaces what the link and the rules box use to open an address (the desktop by
+    /// default); tests pass a recorder so that nothing is launched.
+    void SetOpener(UrlOpener open);
+
+    /// The load step: empties the rules box and fills it afresh with AboutRulesText(), so running
+    /// it again never shows the rules twice.
+    void Load();
+
+protected:
+    /// Turns a double-click on the rules box and a click on the link into their actions.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    UrlOpener open_;
+    QPlainTextEdit* msgWindow_ = nullptr;
+    QLabel* label3_ = nullptr;
+};
+
+} // namespace quorix

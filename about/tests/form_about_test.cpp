@@ -1,0 +1,193 @@
+// Tests of the About window: its text, its read-only box, its tooltips and what it opens.
+#include "about/form_about.h"
+#include "about/opener.h"
+#include "ui/paths.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <utility>
+#include <vector>
+
+using quorix::FormAbout;
+
+namespace {
+
+// Every address a window asked to open, in order; nothing is launched.
+struct Recorder {
+    std::vector<QUrl> urls;
+    quorix::UrlOpener Opener() {
+        return [this](QWidget*, const QUrl& url) { urls.push_back(url); };
+    }
+};
+
+template <class T> T* Find(QWidget& window, const char* name) {
+    auto* widget = window.findChild<T*>(QString::fromLatin1(name));
+    if (widget == nullptr) {
+        qFatal("no control named %s", name);
+    }
+    return widget;
+}
+
+// The box's text as Qt keeps it: each line end becomes one paragraph break.
+QString Shown(const QString& assembled) {
+    QString text = assembled;
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+} // namespace
+
+class FormAboutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rulesTextIsAssembledExactly() {
+        const QString expected = QString::fromUtf8(
+            "The objective of the game is: \"To manimurate four numbers to 24.\" You can use "
+            "the arithmetic operators: +,-,x,% and the two brackets. It is possible no "
+            "solution, in this case just click the button will finish the calculation.\r\n\r\n");
+        QCOMPARE(quorix::AboutRulesText(), expected);
+    }
+
+    void boxShowsTheRulesOnce() {
+        FormAbout about;
+        auto* box = Find<QPlainTextEdit>(about, "MsgWindow");
+        QCOMPARE(box->toPlainText(), Shown(quorix::AboutRulesText()));
+        about.Load();
+        QCOMPARE(box->toPlainText(), Shown(quorix::AboutRulesText()));
+    }
+
+    void openingTwiceShowsTheRulesOnce() {
+        for (int opening = 0; opening < 2; ++opening) {
+            FormAbout about;
+            QTimer::singleShot(0, &about, [&about] {
+                QTest::mouseClick(Find<QPushButton>(about, "Command1"), Qt::LeftButton);
+            });
+            QCOMPARE(about.exec(), int(QDialog::Accepted));
+            QCOMPARE(Find<QPlainTextEdit>(about, "MsgWindow")->toPlainText(),
+                     Shown(quorix::AboutRulesText()));
+        }
+    }
+
+    void playerCannotTypeButCanSelect() {
+        FormAbout about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        auto* box = Find<QPlainTextEdit>(about, "MsgWindow");
+        QVERIFY(box->isReadOnly());
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("typed"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->toPlainText(), Shown(quorix::AboutRulesText()));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(box->textCursor().selectedText().left(12), QStringLiteral("The objectiv"));
+    }
+
+    void captionsTooltipsAndLink() {
+        FormAbout about;
+        QCOMPARE(about.objectName(), QStringLiteral("Form_About"));
+        QCOMPARE(about.windowTitle(), QStringLiteral("About Quorix"));
+        QVERIFY(about.isModal());
+        QCOMPARE(Find<QLabel>(about, "Label1")->text(), QStringLiteral("Quorix "));
+        QCOMPARE(Find<QLabel>(about, "Label1")->font().pointSizeF(), 12.0);
+        QCOMPARE(Find<QLabel>(about, "Label1")->palette().color(QPalette::WindowText),
+                 QColor(0, 0, 255));
+        QCOMPARE(Find<QLabel>(about, "Label2")->text(), QStringLiteral("Version 3.1"));
+        QCOMPARE(Find<QPushButton>(about, "Command1")->text(), QStringLiteral("&OK"));
+        QCOMPARE(Find<QPlainTextEdit>(about, "MsgWindow")->toolTip(),
+                 QStringLiteral("Double click here for more details"));
+        auto* link = Find<QLabel>(about, "Label3");
+        QCOMPARE(link->toolTip(), QStringLiteral("Click here to visit author's home page"));
+        QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(link->text(), QString::fromUtf8(QUORIX_HOME_PAGE_ADDRESS));
+        QCOMPARE(quorix::HomePageAddress(), QString::fromUtf8(QUORIX_HOME_PAGE_ADDRESS));
+    }
+
+    void fixedSizeFromTwips() {
+        FormAbout about;
+        QCOMPARE(about.size(), QSize(379, 300));
+        QCOMPARE(about.minimumSize(), about.maximumSize());
+        QVERIFY(!(about.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!(about.windowFlags() & Qt::WindowMinimizeButtonHint));
+        QCOMPARE(Find<QPlainTextEdit>(about, "MsgWindow")->geometry(), QRect(8, 56, 361, 193));
+    }
+
+    void clickOnLinkOpensTheHomePage() {
+        FormAbout about;
+        Recorder recorder;
+        about.SetOpener(recorder.Opener());
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QTest::mouseClick(Find<QLabel>(about, "Label3"), Qt::LeftButton);
+        QCOMPARE(recorder.urls.size(), std::size_t{1});
+        QCOMPARE(recorder.urls[0], QUrl(QString::fromUtf8(QUORIX_HOME_PAGE_ADDRESS)));
+    }
+
+    void doubleClickOnRulesOpensTheReadme() {
+        FormAbout about;
+        Recorder recorder;
+        about.SetOpener(recorder.Opener());
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QTest::mouseDClick(Find<QPlainTextEdit>(about, "MsgWindow")->viewport(), Qt::LeftButton);
+        QCOMPARE(recorder.urls.size(), std::size_t{1});
+        QVERIFY(recorder.urls[0].isLocalFile());
+        const auto expected = quorix::ProgramFolder() / "readme.txt";
+        QCOMPARE(recorder.urls[0].toLocalFile(), QString::fromStdString(expected.string()));
+    }
+
+    void singleClickOnRulesOpensNothing() {
+        FormAbout about;
+        Recorder recorder;
+        about.SetOpener(recorder.Opener());
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QTest::mouseClick(Find<QPlainTextEdit>(about, "MsgWindow")->viewport(), Qt::LeftButton);
+        QVERIFY(recorder.urls.empty());
+    }
+
+    void readmeUrlKeepsBlanksAndQuotes_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << QStringLiteral("/opt/quorix/bin");
+        QTest::newRow("blanks") << QStringLiteral("/home/a player/My Games/Quorix");
+        QTest::newRow("quotes") << QStringLiteral("/tmp/it's \"here\"; rm -rf ~");
+        QTest::newRow("percent and hash") << QStringLiteral("/tmp/100% #1");
+        QTest::newRow("non-ascii") << QStringLiteral("/tmp/J\u00fcrgen's Spiele");
+    }
+    void readmeUrlKeepsBlanksAndQuotes() {
+        QFETCH(QString, folder);
+        const QUrl url = quorix::ReadmeUrl(folder.toStdString());
+        QVERIFY(url.isLocalFile());
+        QCOMPARE(url.toLocalFile(), folder + QStringLiteral("/readme.txt"));
+    }
+
+    void onlyWebAddressesAreOpened_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("https") << QStringLiteral("https://quorix.example.org/") << true;
+        QTest::newRow("http with path") << QStringLiteral("http://example.com/a b?q=1") << true;
+        QTest::newRow("blanks around") << QStringLiteral("  https://example.com/  ") << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("no scheme") << QStringLiteral("quorix.example.org") << false;
+        QTest::newRow("file") << QStringLiteral("file:///bin/sh") << false;
+        QTest::newRow("other handler") << QStringLiteral("javascript:alert(1)") << false;
+        QTest::newRow("no host") << QStringLiteral("https://") << false;
+    }
+    void onlyWebAddressesAreOpened() {
+        QFETCH(QString, address);
+        QFETCH(bool, opened);
+        Recorder recorder;
+        quorix::OpenWebPage(nullptr, address, recorder.Opener());
+        QCOMPARE(recorder.urls.size(), opened ? std::size_t{1} : std::size_t{0});
+        if (opened) {
+            QCOMPARE(recorder.urls[0], QUrl(address.trimmed()));
+        }
+    }
+};
+
+QTEST_MAIN(FormAboutTest)
+#include "form_about_test.moc"

@@ -1,0 +1,192 @@
+// The Check Special Set window: reading the four boxes, running the search, showing its answer.
+#include "solver/formcheck.h"
+
+#include "solver/solver.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace quorix {
+
+namespace {
+
+// The window's layout is given in twips; 15 twips make one device-independent pixel, so Qt's
+// own scaling keeps it sharp on high-density screens.
+constexpr int Px(int twips) {
+    return (twips + 7) / 15;
+}
+
+QRect TwipsRect(int left, int top, int width, int height) {
+    return {Px(left), Px(top), Px(width), Px(height)};
+}
+
+// "MS Sans Serif" is rarely installed outside its home platform; the generic sans-serif family
+// and the style hint let the font system pick the nearest face instead of a random one.
+QFont SansSerifBold(double points) {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("sans-serif")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+// The leading-number parse: a number that is not there reads as 0. A number too large for a
+// double reads as infinity so that the range check refuses it instead of treating it as 0.
+double LeadingNumber(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size() && (text[begin] == ' ' || text[begin] == '\t')) {
+        ++begin;
+    }
+    std::size_t end = begin;
+    std::size_t digits = 0;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+        ++end;
+        ++digits;
+    }
+    if (end < text.size() && text[end] == '.') {
+        ++end;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+            ++end;
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return 0.0;
+    }
+    double value = 0.0;
+    const auto [ptr, error] =
+        std::from_chars(text.data() + begin, text.data() + end, value, std::chars_format::fixed);
+    (void)ptr;
+    if (error == std::errc::result_out_of_range) {
+        // Either hundreds of digits (huge) or a fraction with hundreds of leading zeros (tiny);
+        // both are refused by the caller, so only the direction matters.
+        const auto whole = text.substr(begin, end - begin);
+        const auto integerPart = whole.substr(0, whole.find('.'));
+        return integerPart.find_first_not_of('0') == std::string_view::npos ? 0.0 : HUGE_VAL;
+    }
+    return error == std::errc{} ? value : 0.0;
+}
+
+// Rounds half-way values to the even neighbour without depending on the floating-point
+// environment's rounding mode.
+double RoundHalfEven(double value) {
+    const double below = std::floor(value);
+    const double fraction = value - below;
+    if (fraction > 0.5) {
+        return below + 1.0;
+    }
+    if (fraction < 0.5) {
+        return below;
+    }
+    return std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
+}
+
+} // namespace
+
+std::optional<std::int16_t> ReadCheckValue(std::string_view text) {
+    const double number = LeadingNumber(text);
+    if (!(number < 32767.5)) {
+        return std::nullopt;
+    }
+    const double rounded = RoundHalfEven(number);
+    if (rounded < 1.0) {
+        return std::nullopt;
+    }
+    return static_cast<std::int16_t>(rounded);
+}
+
+std::optional<std::string> CheckSpecialSet(const std::array<std::string, 4>& boxes) {
+    std::array<std::int16_t, 4> values{};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const auto value = ReadCheckValue(boxes[i]);
+        if (!value) {
+            return std::nullopt;
+        }
+        values[i] = *value;
+    }
+    return FindSolution(values[0], values[1], values[2], values[3]);
+}
+
+FormCheck::FormCheck(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormCheck"));
+    setWindowTitle(QStringLiteral("Check Special Set"));
+    // A fixed dialog border: a close box but no resizing, minimising or maximising.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+    setFixedSize(Px(3780), Px(2715));
+    setFont(SansSerifBold(8.25));
+
+    // The window's grey "text colour" only applies to text drawn on the window itself, of which
+    // there is none; the labels keep dark text so that they stay readable on the grey.
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    grey.setColor(QPalette::Button, QColor(192, 192, 192));
+    setPalette(grey);
+    setAutoFillBackground(true);
+
+    auto* label1 = new QLabel(QStringLiteral("Enter any four number between (1 to 10), then "
+                                             "click Check button to find a solution."),
+                              this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setGeometry(TwipsRect(0, 0, 3735, 615));
+    label1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label1->setAlignment(Qt::AlignCenter);
+    label1->setWordWrap(true);
+
+    // The 2 x 2 grid of boxes: 0 and 1 on the upper row, 2 and 3 below.
+    const std::array<QPoint, 4> places{QPoint(840, 720), QPoint(2280, 720), QPoint(840, 1200),
+                                       QPoint(2280, 1200)};
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("cards%1").arg(i));
+        box->setProperty("index", static_cast<int>(i));
+        box->setGeometry(TwipsRect(places[i].x(), places[i].y(), 495, 375));
+        cards_[i] = box;
+    }
+
+    auto* btCheck = new QPushButton(QStringLiteral("&Check"), this);
+    btCheck->setObjectName(QStringLiteral("btCheck"));
+    btCheck->setGeometry(TwipsRect(480, 1680, 855, 375));
+    // Enter in a box runs Check, the one thing the window is for.
+    btCheck->setDefault(true);
+
+    auto* btOK = new QPushButton(QStringLiteral("E&xit"), this);
+    btOK->setObjectName(QStringLiteral("btOK"));
+    btOK->setGeometry(TwipsRect(2160, 1680, 855, 375));
+
+    msgPanel_ = new QLabel(this);
+    msgPanel_->setObjectName(QStringLiteral("MsgPanel"));
+    msgPanel_->setGeometry(TwipsRect(0, 2280, 3852, 492));
+    msgPanel_->setFrameStyle(QFrame::Box | QFrame::Plain);
+
+    setTabOrder(cards_[0], cards_[1]);
+    setTabOrder(cards_[1], cards_[2]);
+    setTabOrder(cards_[2], cards_[3]);
+    setTabOrder(cards_[3], btCheck);
+    setTabOrder(btCheck, btOK);
+
+    connect(btCheck, &QPushButton::clicked, this, &FormCheck::Check);
+    connect(btOK, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FormCheck::Check() {
+    std::array<std::string, 4> boxes;
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+        boxes[i] = cards_[i]->text().toStdString();
+    }
+    if (const auto answer = CheckSpecialSet(boxes)) {
+        msgPanel_->setText(QString::fromStdString(*answer));
+    }
+}
+
+} // namespace quorix
