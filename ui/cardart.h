@@ -1,0 +1,43 @@
+// The card pictures, the table background and the two icons, rendered from embedded SVG.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace quorix {
+
+/// Renders the artwork on demand at the screen's pixel ratio and keeps what it rendered, so
+/// the window pays only for the pictures it shows.
+class CardArt {
+public:
+    /// Logical size of every card picture (faces and backs).
+    static constexpr int kCardWidth = 71;
+    static constexpr int kCardHeight = 96;
+    /// Logical size of the table background; the window shows only its top left part.
+    static constexpr int kBackgroundWidth = 640;
+    static constexpr int kBackgroundHeight = 420;
+    /// Picture indices: 0..39 the faces by card index, 40..43 the four backs.
+    static constexpr int kFirstBack = 40;
+    static constexpr int kPictureCount = 44;
+
+    /// The picture `index` (0..43) as a 71 x 96 logical pixmap sharp at `devicePixelRatio`.
+    /// An index outside 0..43 gives a null pixmap.
+    static QPixmap Picture(int index, qreal devicePixelRatio);
+
+    /// The 640 x 420 table background, sharp at `devicePixelRatio`.
+    static QPixmap Background(qreal devicePixelRatio);
+
+    /// The program's icon, carried by the main window and shown in the About window.
+    static QIcon MainIcon();
+
+    /// The icon with the four operator signs, carried by the About and Check Special windows.
+    static QIcon OperatorsIcon();
+
+    /// How many pictures (cards and background, per pixel ratio) have been rendered so far.
+    static int RenderedCount();
+
+    /// Drops every rendered picture, for example when the window moved to another screen.
+    static void ClearCache();
+};
+
+} // namespace quorix

@@ -1,0 +1,253 @@
+// Checks that the embedded artwork renders, at the right sizes, in the right inks.
+// With QUORIX_ART_PREVIEW_DIR set it also writes every picture and a contact sheet as PNG.
+#include "ui/cardart.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+#include <cmath>
+
+using quorix::CardArt;
+
+namespace {
+
+QImage ImageOf(const QPixmap& pixmap) {
+    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+struct Ink {
+    int red = 0;   // clearly red: a strong red channel, weak green and blue
+    int black = 0; // clearly dark: every channel low
+};
+
+Ink CountInk(const QImage& image) {
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() < 250) {
+                continue;
+            }
+            if (c.red() > 150 && c.green() < 90 && c.blue() < 90) {
+                ++ink.red;
+            } else if (c.red() < 80 && c.green() < 80 && c.blue() < 80) {
+                ++ink.black;
+            }
+        }
+    }
+    return ink;
+}
+
+// Relative luminance of the mean colour in a square around (x, y), as contrast formulas use it.
+double Luminance(const QImage& image, int cx, int cy) {
+    double sum = 0;
+    int n = 0;
+    for (int y = cy - 4; y <= cy + 4; ++y) {
+        for (int x = cx - 4; x <= cx + 4; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            auto linear = [](double v) {
+                v /= 255.0;
+                return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            sum +=
+                0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+            ++n;
+        }
+    }
+    return sum / n;
+}
+
+} // namespace
+
+class TestCardArt : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Runs first, while nothing has been rendered in this process.
+    void rendersOnlyWhatIsAskedFor() {
+        CardArt::ClearCache();
+        QCOMPARE(CardArt::RenderedCount(), 0);
+        const QPixmap first = CardArt::Picture(41, 1.0);
+        QCOMPARE(CardArt::RenderedCount(), 1);
+        const QPixmap again = CardArt::Picture(41, 1.0);
+        QCOMPARE(CardArt::RenderedCount(), 1);
+        QCOMPARE(again.cacheKey(), first.cacheKey());
+        CardArt::Picture(41, 2.0);
+        QCOMPARE(CardArt::RenderedCount(), 2);
+        CardArt::Background(1.0);
+        QCOMPARE(CardArt::RenderedCount(), 3);
+    }
+
+    void everyPictureHasItsSize_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<qreal>("dpr");
+        for (qreal dpr : {1.0, 2.0}) {
+            for (int i = 0; i < CardArt::kPictureCount; ++i) {
+                QTest::addRow("picture %d at %g", i, dpr) << i << dpr;
+            }
+        }
+    }
+
+    void everyPictureHasItsSize() {
+        QFETCH(int, index);
+        QFETCH(qreal, dpr);
+        const QPixmap pixmap = CardArt::Picture(index, dpr);
+        QVERIFY(!pixmap.isNull());
+        QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(71, 96));
+        QCOMPARE(pixmap.size(), QSize(qRound(71 * dpr), qRound(96 * dpr)));
+        QCOMPARE(pixmap.devicePixelRatio(), dpr);
+        const QImage image = ImageOf(pixmap);
+        // Rounded corners leave the very corner clear, and the middle is painted.
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2).alpha(), 255);
+    }
+
+    void indicesOutsideTheStoreGiveNothing() {
+        for (int index : {-1, 44, 1000}) {
+            QVERIFY2(CardArt::Picture(index, 1.0).isNull(), qPrintable(QString::number(index)));
+        }
+    }
+
+    // Every face, and every back, is its own picture: no two of the 44 are alike.
+    void allPicturesDiffer() {
+        QList<QImage> images;
+        for (int i = 0; i < CardArt::kPictureCount; ++i) {
+            images.append(ImageOf(CardArt::Picture(i, 1.0)));
+        }
+        for (int a = 0; a < images.size(); ++a) {
+            for (int b = a + 1; b < images.size(); ++b) {
+                QVERIFY2(images[a] != images[b],
+                         qPrintable(QStringLiteral("%1 and %2 look the same").arg(a).arg(b)));
+            }
+        }
+    }
+
+    // Backs differ in more than a few pixels: a player must see four different designs.
+    void backsAreClearlyDifferent() {
+        for (int a = 40; a < 44; ++a) {
+            for (int b = a + 1; b < 44; ++b) {
+                const QImage ia = ImageOf(CardArt::Picture(a, 1.0));
+                const QImage ib = ImageOf(CardArt::Picture(b, 1.0));
+                int differing = 0;
+                for (int y = 0; y < ia.height(); ++y) {
+                    for (int x = 0; x < ia.width(); ++x) {
+                        const QColor ca = ia.pixelColor(x, y);
+                        const QColor cb = ib.pixelColor(x, y);
+                        const int distance = std::abs(ca.red() - cb.red()) +
+                                             std::abs(ca.green() - cb.green()) +
+                                             std::abs(ca.blue() - cb.blue());
+                        differing += distance > 90 ? 1 : 0;
+                    }
+                }
+                QVERIFY2(differing > ia.width() * ia.height() / 4,
+                         qPrintable(QStringLiteral("backs %1 and %2 differ in %3 pixels only")
+                                        .arg(a)
+                                        .arg(b)
+                                        .arg(differing)));
+            }
+        }
+    }
+
+    void facesUseTheirSuitsInk_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("red");
+        const char* suits[] = {"clubs", "diamonds", "hearts", "spades"};
+        for (int i = 0; i < 40; ++i) {
+            const int suit = i % 4;
+            QTest::addRow("%d of %s", i / 4 + 1, suits[suit]) << i << (suit == 1 || suit == 2);
+        }
+    }
+
+    void facesUseTheirSuitsInk() {
+        QFETCH(int, index);
+        QFETCH(bool, red);
+        const Ink ink = CountInk(ImageOf(CardArt::Picture(index, 2.0)));
+        const int inked = red ? ink.red : ink.black;
+        const int other = red ? ink.black : ink.red;
+        QVERIFY2(inked > 400, qPrintable(QStringLiteral("only %1 pixels of ink").arg(inked)));
+        QCOMPARE(other, 0);
+    }
+
+    void backgroundIsATableThatLabelsReadOn() {
+        const QPixmap pixmap = CardArt::Background(2.0);
+        QVERIFY(!pixmap.isNull());
+        QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(640, 420));
+        QCOMPARE(pixmap.size(), QSize(1280, 840));
+        const QImage image = ImageOf(pixmap);
+        // Points in logical pixels where the window puts bold black text: formula, hand number,
+        // Bonus and Score with their values, and both ends of the status line.
+        const QPoint labels[] = {{60, 20},  {200, 20}, {290, 20}, {372, 18},  {372, 49},
+                                 {440, 20}, {440, 52}, {30, 230}, {480, 230}, {256, 230}};
+        for (const QPoint& p : labels) {
+            const QColor c = image.pixelColor(p * 2);
+            QVERIFY2(c.green() > c.red() && c.green() > c.blue(),
+                     qPrintable(QStringLiteral("not felt green at %1,%2").arg(p.x()).arg(p.y())));
+            // Black text on it keeps a contrast ratio of at least 4.5 : 1.
+            const double contrast = (Luminance(image, p.x() * 2, p.y() * 2) + 0.05) / 0.05;
+            QVERIFY2(
+                contrast >= 4.5,
+                qPrintable(
+                    QStringLiteral("contrast %1 at %2,%3").arg(contrast).arg(p.x()).arg(p.y())));
+        }
+    }
+
+    void iconsRender() {
+        const QIcon main = CardArt::MainIcon();
+        const QIcon operators = CardArt::OperatorsIcon();
+        QVERIFY(!main.isNull());
+        QVERIFY(operators.availableSizes().contains(QSize(32, 32)));
+        const QImage ops = operators.pixmap(QSize(32, 32)).toImage();
+        QCOMPARE(ops.size(), QSize(32, 32));
+        // White ground between the signs, coloured ink on the plus sign's middle.
+        QCOMPARE(ops.pixelColor(16, 16), QColor(Qt::white));
+        QCOMPARE(ops.pixelColor(9, 9).red() > 150 && ops.pixelColor(9, 9).green() < 90, true);
+        const QImage icon = main.pixmap(QSize(32, 32)).toImage();
+        QVERIFY(icon.pixelColor(16, 16).alpha() > 0);
+    }
+
+    // Not a check: writes the pictures for a person to look at, when asked to.
+    void writePreview() {
+        const QString dir = qEnvironmentVariable("QUORIX_ART_PREVIEW_DIR");
+        if (dir.isEmpty()) {
+            QSKIP("set QUORIX_ART_PREVIEW_DIR to write preview pictures");
+        }
+        QVERIFY(QDir().mkpath(dir));
+        const qreal dpr = 2.0;
+        const int columns = 11;
+        const int gap = 6;
+        QImage sheet((71 + gap) * columns + gap, (96 + gap) * 4 + gap, QImage::Format_RGB32);
+        sheet.fill(QColor(70, 140, 85));
+        QPainter sheetPainter(&sheet);
+        for (int i = 0; i < CardArt::kPictureCount; ++i) {
+            const QPixmap card = CardArt::Picture(i, dpr);
+            QVERIFY(card.save(
+                QStringLiteral("%1/picture-%2.png").arg(dir).arg(i, 2, 10, QLatin1Char('0'))));
+            // Faces in rows of values, a suit per column block; backs fill the last slots.
+            const int slot = i < 40 ? (i % 4) * 10 + i / 4 : 40 + (i - 40);
+            const int col = slot < 40 ? slot % 10 : 10;
+            const int row = slot < 40 ? slot / 10 : slot - 40;
+            sheetPainter.drawPixmap(gap + col * (71 + gap), gap + row * (96 + gap),
+                                    CardArt::Picture(i, 1.0));
+        }
+        sheetPainter.end();
+        QVERIFY(sheet.save(dir + "/contact-sheet.png"));
+        QVERIFY(CardArt::Background(1.0).save(dir + "/background.png"));
+        // The table as the window shows it: the top left of the background and four cards.
+        QImage table(511, 247, QImage::Format_RGB32);
+        QPainter tablePainter(&table);
+        tablePainter.drawPixmap(0, 0, CardArt::Background(1.0));
+        const int hand[] = {0, 21, 34, 39};
+        for (int k = 0; k < 4; ++k) {
+            tablePainter.drawPixmap(17 + 80 * k, 113, CardArt::Picture(hand[k], 1.0));
+        }
+        tablePainter.end();
+        QVERIFY(table.save(dir + "/table.png"));
+        QVERIFY(CardArt::MainIcon().pixmap(64, 64).save(dir + "/icon-main.png"));
+        QVERIFY(CardArt::OperatorsIcon().pixmap(32, 32).save(dir + "/icon-operators.png"));
+    }
+};
+
+QTEST_MAIN(TestCardArt)
+#include "test_cardart.moc"
