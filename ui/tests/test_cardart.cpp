@@ -242,6 +242,32 @@ private slots:
         for (int k = 0; k < 4; ++k) {
             tablePainter.drawPixmap(17 + 80 * k, 113, CardArt::Picture(hand[k], 1.0));
         }
+        // A sketch of the window's frames and bordered labels, with sample bold black text,
+        // to judge how they read on the felt.
+        tablePainter.setPen(Qt::black);
+        tablePainter.drawRect(0, 0, 344, 216);
+        tablePainter.drawRect(344, 0, 166, 216);
+        const struct {
+            QRect box;
+            const char* text;
+            bool border;
+        } labels[] = {{{16, 8, 225, 25}, "(6+9)+10-1", true},
+                      {{264, 8, 41, 25}, "3", true},
+                      {{352, 12, 41, 17}, "Bonus", false},
+                      {{400, 8, 73, 25}, "18500", true},
+                      {{352, 43, 41, 17}, "Score", false},
+                      {{400, 40, 73, 25}, "1420", true},
+                      {{1, 216, 509, 28}, "Enter fomula by click buttons", true}};
+        QFont bold = tablePainter.font();
+        bold.setBold(true);
+        for (const auto& label : labels) {
+            bold.setPointSizeF(label.border ? 13.5 : 8.25);
+            tablePainter.setFont(bold);
+            if (label.border) {
+                tablePainter.drawRect(label.box.adjusted(0, 0, -1, -1));
+            }
+            tablePainter.drawText(label.box.adjusted(3, 0, 0, 0), Qt::AlignVCenter, label.text);
+        }
         tablePainter.end();
         QVERIFY(table.save(dir + "/table.png"));
         QVERIFY(CardArt::MainIcon().pixmap(64, 64).save(dir + "/icon-main.png"));
