@@ -1,6 +1,8 @@
 // The About window: its fixed layout, the rules text and the two things it can open.
 #include "about/form_about.h"
 
+#include "ui/cardart.h"
+
 #include <QEvent>
 #include <QFont>
 #include <QLabel>
@@ -75,6 +77,7 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent), open_(OpenWithDesktop) 
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
+    setWindowIcon(CardArt::OperatorsIcon());
     setFixedSize(Px(5685), Px(4500));
     move(Px(2145), Px(1770));
     setFont(SansSerifBold(8.25));
@@ -103,6 +106,8 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent), open_(OpenWithDesktop) 
     picture1->setObjectName(QStringLiteral("Picture1"));
     picture1->setGeometry(TwipsRect(480, 120, 495, 495));
     picture1->setAlignment(Qt::AlignCenter);
+    // The main window's own icon, drawn at the label's size so it stays sharp at any scale.
+    picture1->setPixmap(CardArt::MainIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
 
     msgWindow_ = new QPlainTextEdit(this);
     msgWindow_->setObjectName(QStringLiteral("MsgWindow"));

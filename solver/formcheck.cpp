@@ -2,6 +2,7 @@
 #include "solver/formcheck.h"
 
 #include "solver/solver.h"
+#include "ui/cardart.h"
 
 #include <QFont>
 #include <QLabel>
@@ -123,6 +124,7 @@ FormCheck::FormCheck(QWidget* parent) : QDialog(parent) {
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
+    setWindowIcon(CardArt::OperatorsIcon());
     setFixedSize(Px(3780), Px(2715));
     setFont(SansSerifBold(8.25));
 

@@ -92,6 +92,8 @@ private slots:
         QCOMPARE(about.objectName(), QStringLiteral("Form_About"));
         QCOMPARE(about.windowTitle(), QStringLiteral("About Quorix"));
         QVERIFY(about.isModal());
+        QVERIFY(!about.windowIcon().isNull());
+        QVERIFY(!Find<QLabel>(about, "Picture1")->pixmap().isNull());
         QCOMPARE(Find<QLabel>(about, "Label1")->text(), QStringLiteral("Quorix "));
         QCOMPARE(Find<QLabel>(about, "Label1")->font().pointSizeF(), 12.0);
         QCOMPARE(Find<QLabel>(about, "Label1")->palette().color(QPalette::WindowText),

@@ -186,6 +186,7 @@ private slots:
         QCOMPARE(window.objectName(), QStringLiteral("FormCheck"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Check Special Set"));
         QVERIFY(window.isModal());
+        QVERIFY(!window.windowIcon().isNull());
         QCOMPARE(window.size(), QSize(252, 181));
         QCOMPARE(window.minimumSize(), window.maximumSize());
         QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
