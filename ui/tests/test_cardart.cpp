@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
@@ -65,6 +66,10 @@ class TestCardArt : public QObject {
     Q_OBJECT
 
 private slots:
+    // A drawing outside the subset the renderer understands shows up as its warning about the
+    // file: that is a picture the player would see drawn wrongly.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("\\.svg"))); }
+
     // Runs first, while nothing has been rendered in this process.
     void rendersOnlyWhatIsAskedFor() {
         CardArt::ClearCache();
