@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quorix {
 
@@ -185,6 +186,7 @@ private:
     SettingsStore& settings_;
     TopTen& topTen_;
     std::function<void()> render_;
+    bool musicHooked_ = false;
 
     GameState state_;
     Deck deck_;

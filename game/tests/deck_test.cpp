@@ -1,0 +1,106 @@
+// The deck: card values, the ordered fill, and the shuffle's draws, order and result.
+#include "game/gcard.h"
+#include "game/tests/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace quorix {
+namespace {
+
+using fakes::FakeRandom;
+
+TEST(GameDeck, CardValueIsIndexOverFourPlusOne) {
+    const struct {
+        CardIndex card;
+        int value;
+    } cases[] = {{0, 1}, {3, 1}, {4, 2}, {7, 2}, {20, 6}, {35, 9}, {36, 10}, {39, 10}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CardValue(c.card), c.value) << "card " << c.card;
+    }
+}
+
+TEST(GameDeck, UnshuffledHandHoldsTheFourSuitsOfItsValue) {
+    const Deck deck;
+    for (int hand = 1; hand <= kHands; ++hand) {
+        for (int position = 1; position <= kPositions; ++position) {
+            EXPECT_EQ(CardValue(deck.At(hand, position)), hand);
+            EXPECT_EQ(deck.At(hand, position) % 4, position - 1) << "suits in order";
+        }
+    }
+}
+
+TEST(GameDeck, ShuffleSeedsOnceAndDrawsFourNumbersPerSwap) {
+    FakeRandom random(7);
+    Deck deck;
+    ShuffleDeck(deck, random);
+    EXPECT_EQ(random.seeds, 1);
+    EXPECT_EQ(random.draws, 1001 * 4);
+}
+
+TEST(GameDeck, DrawsAreHandPositionHandPosition) {
+    FakeRandom random;
+    // 0.15 -> hand 2, 0.6 -> position 3, 0.95 -> hand 10, 0.9 -> position 4; then zeros, which
+    // swap hand 1 position 1 with itself 1000 times.
+    random.script = {0.15, 0.6, 0.95, 0.9};
+    random.script.insert(random.script.end(), 1000 * 4, 0.0);
+    Deck deck;
+    ShuffleDeck(deck, random);
+    const Deck ordered;
+    for (int hand = 1; hand <= kHands; ++hand) {
+        for (int position = 1; position <= kPositions; ++position) {
+            CardIndex expected = ordered.At(hand, position);
+            if (hand == 2 && position == 3) {
+                expected = 39; // the last card of the ordered deck
+            } else if (hand == 10 && position == 4) {
+                expected = 6; // hand 2 position 3 of the ordered deck
+            }
+            EXPECT_EQ(deck.At(hand, position), expected) << hand << "/" << position;
+        }
+    }
+}
+
+TEST(GameDeck, ShuffleRefillsBeforeSwapping) {
+    FakeRandom random;
+    random.script.assign(1001 * 4, 0.0);
+    Deck deck;
+    deck.At(1, 1) = 39; // a stale deck from the last game
+    ShuffleDeck(deck, random);
+    EXPECT_EQ(deck.At(1, 1), 0);
+}
+
+TEST(GameDeck, EveryShuffleHoldsEachCardOnce) {
+    FakeRandom random(2024);
+    for (int round = 0; round < 200; ++round) {
+        Deck deck;
+        ShuffleDeck(deck, random);
+        std::set<CardIndex> seen;
+        for (int hand = 1; hand <= kHands; ++hand) {
+            for (int position = 1; position <= kPositions; ++position) {
+                seen.insert(deck.At(hand, position));
+            }
+        }
+        ASSERT_EQ(seen.size(), 40u);
+        EXPECT_EQ(*seen.begin(), 0);
+        EXPECT_EQ(*seen.rbegin(), 39);
+    }
+}
+
+TEST(GameDeck, ScriptedDealsProduceTheAskedHands) {
+    FakeRandom random;
+    fakes::ScriptDeal(random, {{1, 2, 3, 4}, {10, 10, 4, 4}, {5, 5, 5, 5}});
+    Deck deck;
+    ShuffleDeck(deck, random);
+    const int expected[3][4] = {{1, 2, 3, 4}, {10, 10, 4, 4}, {5, 5, 5, 5}};
+    for (int hand = 1; hand <= 3; ++hand) {
+        for (int position = 1; position <= kPositions; ++position) {
+            EXPECT_EQ(CardValue(deck.At(hand, position)), expected[hand - 1][position - 1]);
+        }
+    }
+    EXPECT_TRUE(random.script.empty());
+}
+
+} // namespace
+} // namespace quorix

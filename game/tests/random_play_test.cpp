@@ -1,0 +1,1 @@
+// Tests of the game table, filled in as the pieces land.

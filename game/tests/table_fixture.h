@@ -1,0 +1,83 @@
+// A game table on fake ports, loaded and ready for Game/New, with helpers that click as a player.
+#pragma once
+
+#include "game/table.h"
+#include "game/tests/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace quorix::fakes {
+
+/// The table after its window has loaded, with every port faked.
+class TableTest : public ::testing::Test {
+protected:
+    void SetUp() override { table.FormLoad(); }
+
+    /// Game/New with the first hands chosen (table order), the rest of the deck in order.
+    void NewGame(const HandValues& hands) {
+        ScriptDeal(ports.random, hands);
+        table.START_Click();
+    }
+
+    /// Clicks the first available card showing `value`; fails the test if there is none.
+    void ClickValue(int value) {
+        for (int k = 0; k < kPositions; ++k) {
+            if (table.Card(k).enabled && table.Card(k).valueText == std::to_string(value)) {
+                table.Card_Click(k);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no available card of value " << value;
+    }
+
+    /// Clicks a sequence written as the display formula ("10x(2+3"): numbers on the cards,
+    /// everything else on the operator buttons.
+    void Enter(std::string_view inputs) {
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            if (inputs[i] >= '0' && inputs[i] <= '9') {
+                int value = inputs[i] - '0';
+                if (value == 1 && i + 1 < inputs.size() && inputs[i + 1] == '0') {
+                    value = 10;
+                    ++i;
+                }
+                ClickValue(value);
+                continue;
+            }
+            bool found = false;
+            for (int b = 0; b < 6 && !found; ++b) {
+                if (GameTable::MOperatorCaption(b)[0] == inputs[i]) {
+                    table.MOperator_Click(b);
+                    found = true;
+                }
+            }
+            if (!found) {
+                ADD_FAILURE() << "no button for '" << inputs[i] << "'";
+            }
+        }
+    }
+
+    /// Types each character of `keys`.
+    void Type(std::string_view keys) {
+        for (char key : keys) {
+            table.KeyPress(static_cast<char16_t>(static_cast<unsigned char>(key)));
+        }
+    }
+
+    /// How many times the click sound played.
+    int Clicks() const {
+        int clicks = 0;
+        for (int id : ports.wave.played) {
+            clicks += id == 1005 ? 1 : 0;
+        }
+        return clicks;
+    }
+
+    FakePorts ports;
+    GameTable table{ports.dialogs, ports.clock,    ports.random, ports.wave,
+                    ports.music,   ports.settings, ports.topTen};
+};
+
+} // namespace quorix::fakes
