@@ -6,8 +6,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$(mktemp -d /tmp/quorix-art.XXXXXX)}
 build=${QUORIX_BUILD_DIR:-$root/build/art}
-python3 "$root/tools/make_art.py"
+python3 "$root/tools/make_art.py" >/dev/null
 cmake --preset dev -S "$root" -B "$build" >/dev/null
 cmake --build "$build" --target test-cardart >/dev/null
-QT_QPA_PLATFORM=offscreen QUORIX_ART_PREVIEW_DIR="$out" "$build/bin/test-cardart" writePreview >/dev/null
+QT_QPA_PLATFORM=offscreen QUORIX_ART_PREVIEW_DIR="$out" "$build/bin/test-cardart" writePreview >/dev/null 2>&1
 echo "$out"
