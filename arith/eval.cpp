@@ -17,6 +17,7 @@ namespace {
 enum class Kind : std::uint8_t {
     End, // the end of the input
     Num,
+    LongNum, // a number too long for the exact path: read in full when it is used
     Id,
     And,
     Eqv,
@@ -177,12 +178,37 @@ constexpr std::array<double, 23> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1
                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// Mantissas below this stay exact however many digits follow (2^53 / 10).
+constexpr std::uint64_t kExactMantissaLimit = (std::uint64_t{1} << 53) / 10;
+
+// The kind each first character of a token starts; blanks are skipped before this is read.
+constexpr std::array<Kind, 256> kStartKind = [] {
+    std::array<Kind, 256> kinds{};
+    kinds.fill(Kind::Other);
+    for (int ch = 0; ch < 256; ++ch) {
+        if (IsDigit(static_cast<char>(ch)) || ch == '.') {
+            kinds[ch] = Kind::Num;
+        } else if (IsLetter(static_cast<char>(ch)) || ch == '_') {
+            kinds[ch] = Kind::Id;
+        }
+    }
+    const std::pair<char, Kind> singles[] = {
+        {'<', Kind::Less},  {'>', Kind::Greater}, {'+', Kind::Plus},        {'-', Kind::Minus},
+        {'*', Kind::Times}, {'/', Kind::Divide},  {'^', Kind::Power},       {'=', Kind::Equal},
+        {'(', Kind::Open},  {')', Kind::Close},   {'\\', Kind::WholeDivide}};
+    for (const auto& [ch, kind] : singles) {
+        kinds[static_cast<unsigned char>(ch)] = kind;
+    }
+    return kinds;
+}();
+
 // The per-evaluation state: what is left of the text, the current token and whether an error
-// has been reported. Lives on the stack of one Evaluate call.
+// has been reported. Lives on the stack of one Evaluate call; the hot path (tokens, the four
+// arithmetic operators, numbers) is kept small and everything rare is moved out of line.
 class Parser {
 public:
     Parser(std::string_view text, Dialogs& dialogs, Random& random)
-        : rest_(text), dialogs_(dialogs), random_(random) {}
+        : next_(text.data()), end_(text.data() + text.size()), dialogs_(dialogs), random_(random) {}
 
     bool Run(double& value) {
         NextToken();
@@ -194,97 +220,117 @@ public:
     }
 
 private:
-    // Takes the next token off the front of the remaining text.
+    // Takes the next token off the front of the remaining text; a number's value is read in
+    // the same pass.
     void NextToken() {
-        const std::size_t size = rest_.size();
-        std::size_t start = 0;
-        while (start < size && IsBlank(rest_[start])) {
-            ++start;
+        const char* p = next_;
+        while (p != end_ && static_cast<unsigned char>(*p) <= ' ' && IsBlank(*p)) {
+            ++p;
         }
-        if (start == size) {
+        tokenBegin_ = p;
+        if (p == end_) {
             kind_ = Kind::End;
-            token_ = {};
-            rest_ = {};
+            next_ = p;
             return;
         }
-        const char ch = rest_[start];
-        std::size_t end = start + 1;
-        if (IsDigit(ch) || ch == '.') {
-            while (end < size && (IsDigit(rest_[end]) || rest_[end] == '.')) {
-                ++end;
-            }
-            kind_ = Kind::Num;
-        } else if (IsLetter(ch) || ch == '_') {
-            while (end < size && IsWordChar(rest_[end])) {
-                ++end;
-            }
-            kind_ = WordKind(rest_.substr(start, end - start));
+        Kind kind = kStartKind[static_cast<unsigned char>(*p)];
+        if (kind == Kind::Num) {
+            p = ScanNumber(p, kind);
+        } else if (kind == Kind::Id || kind == Kind::Less || kind == Kind::Greater) {
+            p = ScanLongerToken(p, kind);
         } else {
-            const char next = end < size ? rest_[end] : '\0';
-            switch (ch) {
-            case '<':
-                kind_ = next == '=' ? Kind::LessEqual : next == '>' ? Kind::NotEqual : Kind::Less;
-                end += kind_ == Kind::Less ? 0 : 1;
-                break;
-            case '>':
-                kind_ = next == '='   ? Kind::GreaterEqual
-                        : next == '>' ? Kind::Shift
-                                      : Kind::Greater;
-                end += kind_ == Kind::Greater ? 0 : 1;
-                break;
-            case '+':
-                kind_ = Kind::Plus;
-                break;
-            case '-':
-                kind_ = Kind::Minus;
-                break;
-            case '*':
-                kind_ = Kind::Times;
-                break;
-            case '/':
-                kind_ = Kind::Divide;
-                break;
-            case '^':
-                kind_ = Kind::Power;
-                break;
-            case '=':
-                kind_ = Kind::Equal;
-                break;
-            case '(':
-                kind_ = Kind::Open;
-                break;
-            case ')':
-                kind_ = Kind::Close;
-                break;
-            case '\\':
-                kind_ = Kind::WholeDivide;
-                break;
-            default:
-                kind_ = Kind::Other;
-                break;
+            ++p;
+        }
+        kind_ = kind;
+        next_ = p;
+    }
+
+    // Scans a word (and tells a keyword from a name) or a comparison of one or two characters.
+    [[gnu::noinline]] const char* ScanLongerToken(const char* p, Kind& kind) {
+        ++p;
+        if (kind == Kind::Id) {
+            while (p != end_ && IsWordChar(*p)) {
+                ++p;
+            }
+            if (p - tokenBegin_ <= 3) {
+                kind = WordKind(
+                    std::string_view(tokenBegin_, static_cast<std::size_t>(p - tokenBegin_)));
+            }
+        } else if (p != end_ && (*p == '=' || *p == '>')) {
+            const bool less = kind == Kind::Less;
+            kind = *p == '=' ? (less ? Kind::LessEqual : Kind::GreaterEqual)
+                             : (less ? Kind::NotEqual : Kind::Shift);
+            ++p;
+        }
+        return p;
+    }
+
+    // Scans a number token from `p`. The common one, a whole number of up to 15 digits, is
+    // exact as a double and read right here; any other goes to ScanDecimal.
+    const char* ScanNumber(const char* p, Kind& kind) {
+        const char* const start = p;
+        std::uint64_t mantissa = 0;
+        while (p != end_ && IsDigit(*p)) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++p;
+        }
+        if ((p == end_ || *p != '.') && p - start <= 15) {
+            number_ = static_cast<double>(mantissa);
+            return p;
+        }
+        return ScanDecimal(start, kind);
+    }
+
+    // The number is the digits up to a second "." (a lone "." is 0, 1.2.3 is 1.2). Whole
+    // numbers below 2^53 with at most 22 decimals are exact as a quotient of two exact
+    // doubles, and one division rounds correctly; longer numbers become LongNum and are read
+    // in full by from_chars when used.
+    [[gnu::noinline]] const char* ScanDecimal(const char* p, Kind& kind) {
+        std::uint64_t mantissa = 0;
+        unsigned decimals = 0;
+        int dots = 0;
+        bool exact = true;
+        for (; p != end_ && (IsDigit(*p) || *p == '.'); ++p) {
+            if (*p == '.') {
+                ++dots;
+            } else if (dots < 2 && exact) {
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+                decimals += dots == 1 ? 1 : 0;
+                exact = mantissa < kExactMantissaLimit && decimals < kPowersOfTen.size();
             }
         }
-        token_ = rest_.substr(start, end - start);
-        rest_.remove_prefix(end);
+        if (!exact) {
+            kind = Kind::LongNum;
+            return p;
+        }
+        number_ = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+        return p;
     }
 
     // Checks that the current token is `kind` and moves on in either case, so that a missing
     // bracket does not stop the parse from winding down.
-    void ExpectToken(Kind kind, std::string_view spelling) {
-        if (kind_ != kind && !failed_) {
-            Report("expected " + std::string(spelling) + ", got '" + TokenText() + "'");
+    void ExpectToken(Kind kind, char spelling) {
+        if (kind_ != kind) [[unlikely]] {
+            ReportExpected(spelling);
         }
         NextToken();
     }
 
     // expression := operand { infix-operator-of-level>=minLevel expression(level+1) }
     double ParseExpression(int minLevel) {
-        if (depth_ >= kMaxDepth) {
+        if (depth_ >= kMaxDepth) [[unlikely]] {
             Report(kTooDeep);
             return 0.0;
         }
         ++depth_;
-        double value = ParseOperand();
+        const double value = ParseOperators(ParseOperand(), minLevel);
+        --depth_;
+        return value;
+    }
+
+    // The loop of ParseExpression after its operand: every following infix operator of level
+    // `minLevel` or above, with its right operand.
+    double ParseOperators(double value, int minLevel) {
         while (!failed_) {
             const int level = kLevel[static_cast<std::size_t>(kind_)];
             if (level < minLevel) {
@@ -292,84 +338,104 @@ private:
             }
             const Kind op = kind_;
             NextToken();
-            const double right = ParseExpression(level + 1);
-            value = Combine(op, value, right);
+            double right = 0.0;
+            if (kind_ == Kind::Num) {
+                // The common right operand, a plain number, read here rather than by a call
+                // of ParseExpression(level + 1) that would do the same: take the number and
+                // continue with any operator that binds tighter than this one.
+                right = number_;
+                NextToken();
+                if (kLevel[static_cast<std::size_t>(kind_)] > level) {
+                    right = ParseOperators(right, level + 1);
+                }
+            } else {
+                right = ParseExpression(level + 1);
+            }
+            if (failed_) {
+                break; // winding down after an error: the value is never used
+            }
+            if (op == Kind::Plus) {
+                value = Finite(value + right);
+            } else if (op == Kind::Minus) {
+                value = Finite(value - right);
+            } else if (op == Kind::Times) {
+                value = Finite(value * right);
+            } else if (op == Kind::Divide) {
+                value = right == 0.0 ? DivisionByZero() : Finite(value / right);
+            } else {
+                value = CombineRare(op, value, right);
+            }
         }
-        --depth_;
         return value;
     }
 
     // operand := num | "-" expression(11) | "not" expression(6) | "(" expression(1) ")"
     //          | id "(" expression(1) ")"
     double ParseOperand() {
-        switch (kind_) {
-        case Kind::Num: {
-            const double value = ReadNumber(token_);
+        // Tested in the order of their frequency in formulas; a chain of well-predicted tests
+        // beats one hard-to-predict indirect jump here.
+        if (kind_ == Kind::Num) {
+            const double value = number_;
             NextToken();
             return value;
         }
-        case Kind::Minus:
-            NextToken();
-            return -ParseExpression(kMinusOperandLevel);
-        case Kind::Not: {
-            NextToken();
-            const double operand = ParseExpression(kNotOperandLevel);
-            if (failed_) {
-                return 0.0;
-            }
-            return static_cast<double>(~ToWhole(operand));
-        }
-        case Kind::Open: {
+        if (kind_ == Kind::Open) {
             NextToken();
             const double value = ParseExpression(1);
-            ExpectToken(Kind::Close, ")");
+            ExpectToken(Kind::Close, ')');
             return value;
         }
-        case Kind::Id: {
-            // A view into the caller's text: it stays valid for the whole evaluation.
-            const std::string_view name = token_;
+        if (kind_ == Kind::Minus) {
             NextToken();
-            ExpectToken(Kind::Open, "(");
-            const double argument = ParseExpression(1);
-            ExpectToken(Kind::Close, ")");
-            return CallFunction(name, argument);
+            return -ParseExpression(kMinusOperandLevel);
         }
-        default:
-            ReportSyntaxError();
-            return 0.0;
-        }
+        return ParseRareOperand();
     }
 
-    // The number at the start of a num token: its digits up to a second "." if any.
-    double ReadNumber(std::string_view chars) {
+    [[gnu::noinline]] double ParseRareOperand() {
+        if (kind_ == Kind::LongNum) {
+            const double value = ReadLongNumber();
+            NextToken();
+            return value;
+        }
+        if (kind_ == Kind::Not) {
+            return ParseNot();
+        }
+        if (kind_ == Kind::Id) {
+            return ParseFunction();
+        }
+        ReportSyntaxError();
+        return 0.0;
+    }
+
+    [[gnu::noinline]] double ParseNot() {
+        NextToken();
+        const double operand = ParseExpression(kNotOperandLevel);
+        if (failed_) {
+            return 0.0;
+        }
+        return static_cast<double>(~ToWhole(operand));
+    }
+
+    [[gnu::noinline]] double ParseFunction() {
+        // A view into the caller's text: it stays valid for the whole evaluation.
+        const std::string_view name(tokenBegin_, static_cast<std::size_t>(next_ - tokenBegin_));
+        NextToken();
+        ExpectToken(Kind::Open, '(');
+        const double argument = ParseExpression(1);
+        ExpectToken(Kind::Close, ')');
+        return CallFunction(name, argument);
+    }
+
+    // A number too long for the exact path, up to its second ".".
+    [[gnu::noinline]] double ReadLongNumber() {
+        std::string_view chars(tokenBegin_, static_cast<std::size_t>(next_ - tokenBegin_));
         if (const auto dot = chars.find('.'); dot != std::string_view::npos) {
             chars = chars.substr(0, chars.find('.', dot + 1));
         }
-        // Whole numbers below 2^53 with few decimals are exact as a quotient of two exact
-        // doubles, and one division rounds correctly: the card values always take this path.
-        std::uint64_t mantissa = 0;
-        std::size_t decimals = 0;
-        bool afterDot = false;
-        bool exact = true;
-        for (const char ch : chars) {
-            if (ch == '.') {
-                afterDot = true;
-                continue;
-            }
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(ch - '0');
-            decimals += afterDot ? 1 : 0;
-            if (mantissa >= (std::uint64_t{1} << 53) / 10 || decimals >= kPowersOfTen.size()) {
-                exact = false;
-                break;
-            }
-        }
-        if (exact) {
-            return static_cast<double>(mantissa) / kPowersOfTen[decimals];
-        }
         double value = 0.0;
-        const auto [end, error] = std::from_chars(chars.data(), chars.data() + chars.size(), value);
-        (void)end;
-        if (error == std::errc::result_out_of_range) {
+        const auto result = std::from_chars(chars.data(), chars.data() + chars.size(), value);
+        if (result.ec == std::errc::result_out_of_range) {
             // Out of range means too large when a digit before the point is not zero, else
             // too small to tell from zero.
             const auto integerPart = chars.substr(0, chars.find('.'));
@@ -393,17 +459,24 @@ private:
 
     // A result that left the double range is reported; the parse then winds down.
     double Finite(double x) {
-        if (std::isfinite(x)) {
+        if (std::isfinite(x)) [[likely]] {
             return x;
         }
+        return NotFinite(x);
+    }
+
+    [[gnu::noinline]] double NotFinite(double x) {
         Report(std::isnan(x) ? kInvalidArgument : kOverflow);
         return 0.0;
     }
 
-    double Combine(Kind op, double left, double right) {
-        if (failed_) {
-            return left; // winding down after an error: the value is never used
-        }
+    [[gnu::noinline]] double DivisionByZero() {
+        Report(kDivisionByZero);
+        return 0.0;
+    }
+
+    // Every infix operator but the four of the game's formulas.
+    [[gnu::noinline]] double CombineRare(Kind op, double left, double right) {
         switch (op) {
         case Kind::Power:
             // A negative base with a fractional power and zero to a negative power have no
@@ -413,18 +486,6 @@ private:
                 return 0.0;
             }
             return Finite(std::pow(left, right));
-        case Kind::Times:
-            return Finite(left * right);
-        case Kind::Divide:
-            if (right == 0.0) {
-                Report(kDivisionByZero);
-                return 0.0;
-            }
-            return Finite(left / right);
-        case Kind::Plus:
-            return Finite(left + right);
-        case Kind::Minus:
-            return Finite(left - right);
         case Kind::Equal:
             return left == right ? -1.0 : 0.0;
         case Kind::NotEqual:
@@ -455,8 +516,7 @@ private:
         case Kind::WholeDivide:
         case Kind::Mod: {
             if (r == 0) {
-                Report(kDivisionByZero);
-                return 0.0;
+                return DivisionByZero();
             }
             // In 64 bits the one 32-bit overflow, -2147483648 \ -1, cannot misbehave; it
             // is then reported like any other result that does not fit.
@@ -534,16 +594,31 @@ private:
         return 0.0;
     }
 
-    std::string TokenText() const { return Spelling(token_, IsWordKind(kind_)); }
+    std::string TokenText() const {
+        return Spelling(
+            std::string_view(tokenBegin_, static_cast<std::size_t>(next_ - tokenBegin_)),
+            IsWordKind(kind_));
+    }
 
-    void ReportSyntaxError() {
+    [[gnu::noinline]] void ReportSyntaxError() {
         if (!failed_) {
             Report("syntax error, token = '" + TokenText() + "'");
         }
     }
 
+    [[gnu::noinline]] void ReportExpected(char spelling) {
+        if (!failed_) {
+            std::string message = "expected ";
+            message += spelling;
+            message += ", got '";
+            message += TokenText();
+            message += '\'';
+            Report(message);
+        }
+    }
+
     // Shows the first error of the evaluation; later ones are swallowed.
-    void Report(std::string_view message) {
+    [[gnu::noinline]] void Report(std::string_view message) {
         if (failed_) {
             return;
         }
@@ -551,8 +626,10 @@ private:
         failed_ = true;
     }
 
-    std::string_view rest_;
-    std::string_view token_;
+    const char* next_;                 // the text not yet read
+    const char* end_;                  // the end of the whole text
+    const char* tokenBegin_ = nullptr; // the current token's characters
+    double number_ = 0.0;              // a number token's value, when exact
     Kind kind_ = Kind::End;
     bool failed_ = false;
     int depth_ = 0;
