@@ -1,0 +1,179 @@
+// The Top Ten window on Qt Widgets.
+#include "topten/formscore.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+#include <QTableWidget>
+
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace quorix {
+
+namespace {
+
+constexpr int kRows = 11;
+constexpr int kColumns = 4;
+constexpr int kColumnTwips[kColumns] = {270, 2100, 1150, 850};
+
+// The window was laid out at 96 dots per inch: 15 twips to a device-independent pixel.
+int Pixels(int twips) {
+    return (twips + 7) / 15;
+}
+
+QFont WindowFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")});
+    // Where neither face exists the hint picks the system's sans-serif, not a serif default.
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    return font;
+}
+
+QString FromLatin1(const std::string& latin1) {
+    const std::string utf8 = Utf8FromLatin1(latin1);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string ToLatin1(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+} // namespace
+
+FormScore::FormScore(std::filesystem::path file, QWidget* parent)
+    : QDialog(parent), file_(std::move(file)) {
+    setObjectName(QStringLiteral("FormScore"));
+    setWindowTitle(QStringLiteral("Top Ten Names"));
+    setFont(WindowFont());
+    move(Pixels(3255), Pixels(1890));
+    setFixedSize(Pixels(4560), Pixels(3135));
+
+    grid_ = new QTableWidget(kRows, kColumns, this);
+    grid_->setObjectName(QStringLiteral("TopTenGrid"));
+    grid_->setGeometry(0, 0, Pixels(4575), Pixels(2655));
+    grid_->setFont(WindowFont());
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The heading row and rank column are cells of the grid, as the rows are numbered from the
+    // heading; Qt's own headers stay hidden.
+    grid_->horizontalHeader()->hide();
+    grid_->verticalHeader()->hide();
+    // The rank column is narrower than Qt's default minimum section.
+    grid_->horizontalHeader()->setMinimumSectionSize(1);
+    grid_->verticalHeader()->setMinimumSectionSize(1);
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // All eleven rows fit inside the grid's frame, so nothing ever scrolls out of sight.
+    grid_->verticalHeader()->setDefaultSectionSize((grid_->height() - 2 * grid_->frameWidth()) /
+                                                   kRows);
+    grid_->installEventFilter(this);
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, &FormScore::OnGridDoubleClick);
+
+    ok_ = new QPushButton(QStringLiteral("&OK"), this);
+    ok_->setObjectName(QStringLiteral("Command1"));
+    ok_->setGeometry(Pixels(1680), Pixels(2760), Pixels(1215), Pixels(375));
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+
+    try {
+        Load();
+    } catch (const std::exception& error) {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quorix"),
+                        QString::fromUtf8(error.what()) + QStringLiteral("frmGrid"),
+                        QMessageBox::Ok, this);
+        box.exec();
+    }
+    grid_->setFocus();
+}
+
+void FormScore::Load() {
+    deleteArmed_ = false;
+    for (int column = 0; column < kColumns; ++column) {
+        grid_->setColumnWidth(column, Pixels(kColumnTwips[column]));
+    }
+    const QStringList headings = {QString(), QStringLiteral("Name"), QStringLiteral("Date"),
+                                  QStringLiteral("Score")};
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            auto* item = new QTableWidgetItem;
+            if (row == 0 || column == 0) {
+                // Heading cells look like buttons and cannot become the current cell.
+                item->setFlags(Qt::ItemIsEnabled);
+                item->setBackground(palette().button());
+                item->setForeground(palette().buttonText());
+            } else {
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            }
+            grid_->setItem(row, column, item);
+        }
+    }
+    for (int row = 1; row < kRows; ++row) {
+        grid_->item(row, 0)->setText(QString::number(row));
+    }
+    for (int column = 1; column < kColumns; ++column) {
+        grid_->item(0, column)->setText(headings[column]);
+    }
+    FillTopTenGrid();
+}
+
+void FormScore::FillTopTenGrid() {
+    TopTenList list{};
+    std::int16_t count = 0;
+    ReadTopTen(list, count, file_);
+    SortTopTen(list, count);
+    for (int row = 1; row < kRows; ++row) {
+        const bool filled = row <= count;
+        const TopTenRecord& entry = list[static_cast<std::size_t>(row - 1)];
+        grid_->item(row, 1)->setText(filled ? FromLatin1(entry.Name) : QString());
+        grid_->item(row, 2)->setText(filled ? FromLatin1(entry.Date) : QString());
+        grid_->item(row, 3)->setText(filled ? QString::number(entry.Score) : QString());
+    }
+}
+
+void FormScore::DeleteTopTenRow(int row) {
+    std::array<TopTenRowText, kTopTenSlots> rows;
+    for (int r = 1; r < kRows; ++r) {
+        rows[static_cast<std::size_t>(r - 1)] = {ToLatin1(grid_->item(r, 1)->text()),
+                                                 ToLatin1(grid_->item(r, 2)->text()),
+                                                 ToLatin1(grid_->item(r, 3)->text())};
+    }
+    RemoveTopTenRow(rows, row, file_);
+    FillTopTenGrid();
+}
+
+bool FormScore::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text() == QStringLiteral("D")) {
+            deleteArmed_ = true;
+        }
+        // Typed letters would jump to a matching cell; the grid moves only by its arrow keys.
+        if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
+            return true;
+        }
+    } else if (watched == grid_ && event->type() == QEvent::KeyRelease) {
+        // A held key repeats as release-press pairs; only the real release ends the hold.
+        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+            deleteArmed_ = false;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FormScore::OnGridDoubleClick() {
+    if (!deleteArmed_) {
+        return;
+    }
+    deleteArmed_ = false;
+    DeleteTopTenRow(grid_->currentRow());
+    deleteArmed_ = false;
+}
+
+} // namespace quorix

@@ -1,0 +1,217 @@
+// Tests of the Top Ten window: the real grid driven by keys and double-clicks, real files.
+#include "topten/formscore.h"
+#include "topten/tests/support.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using namespace quorix;
+using quorix::testing::Entry;
+using quorix::testing::FileBytes;
+using quorix::testing::TempFolder;
+using quorix::testing::WriteEntries;
+
+class FormScoreTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::optional<TempFolder> folder_;
+    std::unique_ptr<FormScore> form_;
+
+    QTableWidget* Grid() { return form_->findChild<QTableWidget*>(QStringLiteral("TopTenGrid")); }
+
+    QString Cell(int row, int column) {
+        QTableWidgetItem* item = Grid()->item(row, column);
+        return item != nullptr ? item->text() : QString();
+    }
+
+    // Five entries, written out of order so the window's sort is what puts them in place.
+    void WriteFive() {
+        WriteEntries(folder_->file(), {Entry("Cara", 300), Entry("Abel", 500), Entry("Ella", 100),
+                                       Entry("Bea", 400), Entry("Dan", 200)});
+    }
+
+    void Open() {
+        form_ = std::make_unique<FormScore>(folder_->file());
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+
+    void DoubleClickRow(int row) {
+        QWidget* viewport = Grid()->viewport();
+        const QPoint centre = Grid()->visualItemRect(Grid()->item(row, 1)).center();
+        // As with a real mouse, the first press makes the row current, the second is the
+        // double-click.
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, centre);
+    }
+
+    QStringList Names() {
+        QStringList names;
+        for (int row = 1; row <= 10; ++row) {
+            names << Cell(row, 1).trimmed();
+        }
+        return names;
+    }
+
+    std::size_t RecordsInFile() { return FileBytes(folder_->file()).size() / kRecordSize; }
+
+private slots:
+    void init() { folder_.emplace(); }
+    void cleanup() {
+        form_.reset();
+        folder_.reset();
+    }
+
+    void layoutFollowsTheTwips() {
+        Open();
+        QCOMPARE(form_->objectName(), QStringLiteral("FormScore"));
+        QCOMPARE(form_->windowTitle(), QStringLiteral("Top Ten Names"));
+        QCOMPARE(form_->size(), QSize(304, 209)); // 4560 x 3135 twips at 15 twips a pixel
+        QCOMPARE(form_->minimumSize(), form_->maximumSize());
+        QVERIFY(form_->font().bold());
+        QCOMPARE(form_->font().pointSizeF(), 8.25);
+        QCOMPARE(Grid()->rowCount(), 11);
+        QCOMPARE(Grid()->columnCount(), 4);
+        const int widths[] = {18, 140, 77, 57}; // 270, 2100, 1150, 850 twips
+        for (int column = 0; column < 4; ++column) {
+            QCOMPARE(Grid()->columnWidth(column), widths[column]);
+        }
+        // Every row stays visible: the grid never hides a rank below its edge.
+        QVERIFY(Grid()->visualItemRect(Grid()->item(10, 0)).bottom() <
+                Grid()->viewport()->height());
+        auto* ok = form_->findChild<QPushButton*>(QStringLiteral("Command1"));
+        QVERIFY(ok != nullptr);
+        QCOMPARE(ok->text(), QStringLiteral("&OK"));
+        QCOMPARE(ok->geometry(), QRect(112, 184, 81, 25));
+    }
+
+    void noFileShowsOnlyHeadingsAndRanks() {
+        Open();
+        QCOMPARE(Cell(0, 0), QString());
+        QCOMPARE(Cell(0, 1), QStringLiteral("Name"));
+        QCOMPARE(Cell(0, 2), QStringLiteral("Date"));
+        QCOMPARE(Cell(0, 3), QStringLiteral("Score"));
+        for (int row = 1; row <= 10; ++row) {
+            QCOMPARE(Cell(row, 0), QString::number(row));
+            for (int column = 1; column <= 3; ++column) {
+                QCOMPARE(Cell(row, column), QString());
+            }
+        }
+    }
+
+    void entriesShowSortedAndExactlyAsStored() {
+        WriteEntries(folder_->file(),
+                     {Entry("low", -5, "31-Dec-05"), Entry("Jos\xE9", 1234, "08-May-99")});
+        Open();
+        // Names keep their blank padding; the Latin-1 byte shows as the character it stands for.
+        QCOMPARE(Cell(1, 1), QStringLiteral("Jos\u00e9") + QString(26, QLatin1Char(' ')));
+        QCOMPARE(Cell(1, 2), QStringLiteral("08-May-99 "));
+        QCOMPARE(Cell(1, 3), QStringLiteral("1234"));
+        QCOMPARE(Cell(2, 1), QStringLiteral("low") + QString(27, QLatin1Char(' ')));
+        QCOMPARE(Cell(2, 3), QStringLiteral("-5"));
+        QCOMPARE(Cell(3, 1), QString());
+        QCOMPARE(Cell(3, 0), QStringLiteral("3"));
+    }
+
+    void heldCapitalDAndDoubleClickDeletesTheRow() {
+        WriteFive();
+        Open();
+        QTest::keyPress(Grid(), 'D', Qt::ShiftModifier);
+        QVERIFY(form_->deleteArmed());
+        DoubleClickRow(3);
+        QTest::keyRelease(Grid(), 'D', Qt::ShiftModifier);
+        QCOMPARE(Names(), (QStringList{"Abel", "Bea", "Dan", "Ella", "", "", "", "", "", ""}));
+        QCOMPARE(Cell(3, 3), QStringLiteral("200"));
+        QCOMPARE(RecordsInFile(), 4u);
+        QVERIFY(!form_->deleteArmed());
+    }
+
+    void keyRepeatKeepsTheDeletionArmed() {
+        WriteFive();
+        Open();
+        QTest::keyPress(Grid(), 'D', Qt::ShiftModifier);
+        // A held key repeats as release-press pairs marked as repeats.
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_D, Qt::ShiftModifier, "D", true);
+            QApplication::sendEvent(Grid(), &release);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_D, Qt::ShiftModifier, "D", true);
+            QApplication::sendEvent(Grid(), &press);
+        }
+        QVERIFY(form_->deleteArmed());
+        DoubleClickRow(1);
+        QCOMPARE(Names().first(), QStringLiteral("Bea"));
+        QCOMPARE(RecordsInFile(), 4u);
+    }
+
+    void anyRealKeyReleaseDisarms() {
+        Open();
+        QTest::keyPress(Grid(), 'D', Qt::ShiftModifier);
+        QVERIFY(form_->deleteArmed());
+        QTest::keyRelease(Grid(), Qt::Key_Shift); // Shift let go before the D
+        QVERIFY(!form_->deleteArmed());
+    }
+
+    void doubleClickOnAnEmptyRowKeepsTheList() {
+        WriteFive();
+        const auto before = FileBytes(folder_->file());
+        Open();
+        QTest::keyPress(Grid(), 'D', Qt::ShiftModifier);
+        DoubleClickRow(7);
+        QCOMPARE(Names(), (QStringList{"Abel", "Bea", "Cara", "Dan", "Ella", "", "", "", "", ""}));
+        QCOMPARE(RecordsInFile(), 5u);
+        QVERIFY(FileBytes(folder_->file()) != before); // rewritten, now in sorted order
+        Open();
+        QCOMPARE(Cell(5, 1).trimmed(), QStringLiteral("Ella"));
+    }
+
+    void deletingTheOnlyEntryReallyDeletesIt() {
+        WriteEntries(folder_->file(), {Entry("Solo", 42)});
+        Open();
+        QTest::keyPress(Grid(), 'D', Qt::ShiftModifier);
+        DoubleClickRow(1);
+        QCOMPARE(Cell(1, 1), QString());
+        QCOMPARE(Cell(1, 3), QString());
+        QCOMPARE(RecordsInFile(), 0u);
+        Open(); // the next opening shows the file, which must no longer hold the entry
+        QCOMPARE(Cell(1, 1), QString());
+    }
+
+    void withoutCapitalDDoubleClickChangesNothing_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("no key") << QString();
+        QTest::newRow("lower-case d") << QStringLiteral("d");
+        QTest::newRow("another capital") << QStringLiteral("E");
+    }
+
+    void withoutCapitalDDoubleClickChangesNothing() {
+        QFETCH(QString, typed);
+        WriteFive();
+        const auto before = FileBytes(folder_->file());
+        Open();
+        if (!typed.isEmpty()) {
+            QTest::keyPress(Grid(), typed.at(0).toLatin1());
+        }
+        QVERIFY(!form_->deleteArmed());
+        DoubleClickRow(2);
+        QCOMPARE(FileBytes(folder_->file()), before);
+        QCOMPARE(Cell(2, 1).trimmed(), QStringLiteral("Bea"));
+    }
+
+    void okClosesTheWindow() {
+        Open();
+        QTest::mouseClick(form_->findChild<QPushButton*>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+        QVERIFY(!form_->isVisible());
+        QCOMPARE(form_->result(), int(QDialog::Accepted));
+    }
+};
+
+QTEST_MAIN(FormScoreTest)
+#include "formscore_test.moc"

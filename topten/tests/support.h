@@ -1,0 +1,120 @@
+// Test helpers for the top ten: scripted dialogs, a fixed clock, a temporary folder, raw files.
+#pragma once
+
+#include "topten/scoree.h"
+#include "ui/ports.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quorix::testing {
+
+/// Dialogs that answer input boxes from a script and remember what was asked.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Question {
+        std::string prompt, title, defaultText;
+    };
+
+    /// Records the message; never blocks.
+    void MessageBox(const std::string& text) override { messages.push_back(text); }
+    /// Records the question and gives the next scripted answer ("" once the script is used up).
+    std::string InputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultText) override {
+        questions.push_back({prompt, title, defaultText});
+        if (answers.empty()) {
+            return {};
+        }
+        std::string answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::deque<std::string> answers;
+    std::vector<Question> questions;
+    std::vector<std::string> messages;
+};
+
+/// A clock stopped on one day, with English month abbreviations.
+class FixedClock : public Clock {
+public:
+    /// Always 0: the top ten reads only the date.
+    std::int64_t Seconds() override { return 0; }
+    /// The day set in `today`.
+    Date Today() override { return today; }
+    /// "Jan".."Dec", or what `monthNames` overrides.
+    std::string MonthAbbreviation(int month) override {
+        return monthNames.at(static_cast<std::size_t>(month - 1));
+    }
+
+    Date today{1999, 5, 8};
+    std::vector<std::string> monthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+};
+
+/// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    /// Creates the folder; throws if it cannot.
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "topten-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot create a temporary folder");
+        }
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    /// The folder itself.
+    const std::filesystem::path& path() const { return path_; }
+    /// The top-ten file inside it.
+    std::filesystem::path file() const { return path_ / "quorix.ini"; }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// The whole content of `file` (empty when it does not exist).
+inline std::vector<std::uint8_t> FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Writes `bytes` as the whole of `file`.
+inline void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+/// A record with `name` and `date` fitted to their widths.
+inline TopTenRecord Entry(const std::string& name, std::int32_t score,
+                          const std::string& date = "01-Jan-00") {
+    return {FitText(name, kNameLength), FitText(date, kDateLength), score};
+}
+
+/// Writes `entries` to `file` in the given order, through the module's own writer.
+inline void WriteEntries(const std::filesystem::path& file,
+                         const std::vector<TopTenRecord>& entries) {
+    TopTenList list{};
+    for (std::size_t k = 0; k < entries.size() && k < kTopTenSlots; ++k) {
+        list[k] = entries[k];
+    }
+    WriteTopTen(list, static_cast<std::int16_t>(entries.size()), file);
+}
+
+} // namespace quorix::testing
