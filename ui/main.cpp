@@ -1,19 +1,57 @@
-// Starts Quorix: the main window and nothing else.
-#include <QApplication>
-#include <QMainWindow>
-#include <QMenuBar>
+// Starts Quorix: the platform ports, the game table and its main window, nothing else.
+#include "game/form_quorix.h"
+#include "game/table.h"
+#include "media/ports.h"
+#include "ui/firstpaint.h"
+#include "ui/qtclock.h"
+#include "ui/qtdialogs.h"
+#include "ui/random.h"
 
+#include <QApplication>
+
+namespace {
+
+// Stand-ins for the sound, settings and top-ten ports until their real ones land.
+class SilentWavePlayer final : public quorix::WavePlayer {
+public:
+    void PlayResourceWave(int) override {}
+};
+class SilentMusic final : public quorix::MusicDevice {
+public:
+    void Open() override {}
+    void Play() override {}
+    void Pause() override {}
+    void SetFinishedHandler(std::function<void()>) override {}
+};
+class DefaultSettings final : public quorix::SettingsStore {
+public:
+    std::string LoadSetting(const std::string&) override { return "On"; }
+    void StoreSetting(const std::string&, const std::string&) override {}
+};
+class NoTopTen final : public quorix::TopTen {
+public:
+    void RecordGameScore(std::int32_t) override {}
+};
+
+} // namespace
+
+/// Takes no arguments of its own (Qt's standard ones still apply).
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setObjectName("Form_quorix");
-    window.setWindowTitle("Quorix");
-    QMenu* game = window.menuBar()->addMenu("&Game");
-    game->setObjectName("GAME");
-    QAction* exitAction = game->addAction("E&xit");
-    exitAction->setObjectName("MenuEXIT");
-    QObject::connect(exitAction, &QAction::triggered, &window, &QWidget::close);
-    window.resize(511, 247);
+    QApplication::setApplicationName(QStringLiteral("Quorix"));
+
+    quorix::QtDialogs dialogs;
+    quorix::QtClock clock;
+    quorix::SharedRandom random;
+    SilentWavePlayer wavePlayer;
+    SilentMusic music;
+    DefaultSettings settings;
+    NoTopTen topTen;
+    quorix::GameTable table(dialogs, clock, random, wavePlayer, music, settings, topTen);
+
+    quorix::FormQuorix window(table, dialogs);
+    dialogs.SetParent(&window);
     window.show();
+    quorix::ExitAfterFirstPaintIfAsked(&window);
     return QApplication::exec();
 }

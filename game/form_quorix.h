@@ -1,0 +1,82 @@
+// The main window Form_quorix: the game table on the screen. It forwards every event to the
+// table model and renders every control from it; it holds no rule of the game.
+#pragma once
+
+#include <QMainWindow>
+#include <QPixmap>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QFrame;
+
+namespace quorix {
+
+class CardImage;
+class Dialogs;
+class GameTable;
+
+/// The main window. Control names follow the table layout: every widget's objectName is its
+/// control name, and the members of a control array are named with their index appended
+/// ("Card0".."Card3", "MOperator0".."MOperator5", "ActionCtrl0".."ActionCtrl2") and carry the
+/// index in the dynamic property "index" as well.
+class FormQuorix final : public QMainWindow {
+    Q_OBJECT
+public:
+    /// Builds the window and runs the model's window-load handling. `dialogs` shows the
+    /// failure message of the Top Ten command.
+    FormQuorix(GameTable& table, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~FormQuorix() override;
+
+    /// Sets every widget from the model's state: pictures, enabled flags, texts, check marks,
+    /// the timer. The only place that writes widgets after construction.
+    void Render();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildTable();
+    void BuildMenus();
+    void ConnectControls();
+    /// Passes a typed character to the model; true when the key carried one.
+    bool ForwardKey(const QKeyEvent* event);
+    /// Hides this window while `openDialog` runs its modal window, then shows it again.
+    void RunWhileHidden(const std::function<void()>& openDialog);
+    void OpenTopTen();
+
+    GameTable& table_;
+    Dialogs& dialogs_;
+
+    QWidget* area_ = nullptr;
+    QLabel* userFormula_ = nullptr;
+    QLabel* handPanel_ = nullptr;
+    QLabel* clockTick_ = nullptr;
+    QLabel* totalScore_ = nullptr;
+    QLabel* statusPanel_ = nullptr;
+    std::array<QPushButton*, 6> operators_{};
+    std::array<QPushButton*, 3> actions_{};
+    QPushButton* clearFormula_ = nullptr;
+    QPushButton* noSolution_ = nullptr;
+    std::array<CardImage*, 4> cards_{};
+    /// The picture index each card shows now, so a render draws a picture only when it changes.
+    std::array<int, 4> shownPicture_{-2, -2, -2, -2};
+    qreal shownRatio_ = 0.0;
+    QTimer timer1_{this};
+
+    QAction* start_ = nullptr;
+    QAction* topTen_ = nullptr;
+    QAction* exit_ = nullptr;
+    QAction* background_ = nullptr;
+    QAction* soundEffect_ = nullptr;
+    QAction* check_ = nullptr;
+    QAction* about_ = nullptr;
+};
+
+} // namespace quorix

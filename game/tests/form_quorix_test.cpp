@@ -1,0 +1,566 @@
+// Window tests of Form_quorix: the real widgets, found by their control names, over the real
+// table model with recording ports and a deck that is left unshuffled.
+#include "game/form_quorix.h"
+#include "game/table.h"
+#include "ui/cardimage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace quorix;
+
+namespace {
+
+class RecordingDialogs final : public Dialogs {
+public:
+    void MessageBox(const std::string& text) override { messages.push_back(text); }
+    std::string InputBox(const std::string&, const std::string&, const std::string&) override {
+        return {};
+    }
+    std::vector<std::string> messages;
+};
+
+class StillClock final : public Clock {
+public:
+    std::int64_t Seconds() override { return seconds; }
+    Date Today() override { return {2024, 5, 17}; }
+    std::string MonthAbbreviation(int) override { return "May"; }
+    std::int64_t seconds = 1000;
+};
+
+// Always 0: the card back is 40 and every shuffle swap is a cell with itself, so hand h holds
+// the four cards of value h (hand 1 the aces, which make no 24; hand 3 3x3x3-3; hand 4 4x4+4+4).
+class ZeroRandom final : public Random {
+public:
+    void SeedFromClock() override {}
+    double Next() override { return 0.0; }
+    double Last() const override { return 0.0; }
+};
+
+class QuietWaves final : public WavePlayer {
+public:
+    void PlayResourceWave(int id) override { played.push_back(id); }
+    std::vector<int> played;
+};
+
+class QuietMusic final : public MusicDevice {
+public:
+    void Open() override {}
+    void Play() override { playing = true; }
+    void Pause() override { playing = false; }
+    void SetFinishedHandler(std::function<void()> handler) override {
+        finished = std::move(handler);
+    }
+    bool playing = false;
+    std::function<void()> finished;
+};
+
+class MemorySettings final : public SettingsStore {
+public:
+    std::string LoadSetting(const std::string& key) override {
+        const auto found = values.find(key);
+        return found == values.end() ? "On" : found->second;
+    }
+    void StoreSetting(const std::string& key, const std::string& value) override {
+        values[key] = value;
+    }
+    std::map<std::string, std::string> values;
+};
+
+class NoTopTen final : public TopTen {
+public:
+    void RecordGameScore(std::int32_t total) override { totals.push_back(total); }
+    std::vector<std::int32_t> totals;
+};
+
+// One window over one model; the settings can be given before the window loads.
+struct Table {
+    explicit Table(std::map<std::string, std::string> stored = {}) {
+        settings.values = std::move(stored);
+        model = std::make_unique<GameTable>(dialogs, clock, random, waves, music, settings, topTen);
+        window = std::make_unique<FormQuorix>(*model, dialogs);
+        window->show();
+    }
+    template <typename T> T* Find(const QString& name) const {
+        T* found = window->findChild<T*>(name);
+        if (found == nullptr) {
+            qFatal("no control %s", qPrintable(name));
+        }
+        return found;
+    }
+    QString Text(const char* label) const { return Find<QLabel>(label)->text(); }
+    void Click(const QString& name) const {
+        QTest::mouseClick(Find<QWidget>(name), Qt::LeftButton);
+    }
+    void Menu(const char* action) const { Find<QAction>(action)->trigger(); }
+    // Next until hand `hand` is on the table (after Game/New).
+    void DealHand(int hand) const {
+        Menu("START");
+        for (int h = 1; h < hand; ++h) {
+            Click("ActionCtrl0");
+        }
+    }
+
+    RecordingDialogs dialogs;
+    StillClock clock;
+    ZeroRandom random;
+    QuietWaves waves;
+    QuietMusic music;
+    MemorySettings settings;
+    NoTopTen topTen;
+    std::unique_ptr<GameTable> model;
+    std::unique_ptr<FormQuorix> window;
+};
+
+const QStringList kGameButtons{"MOperator0",  "MOperator1",  "MOperator2",   "MOperator3",
+                               "MOperator4",  "MOperator5",  "ClearFormula", "NoSolution",
+                               "ActionCtrl0", "ActionCtrl1", "ActionCtrl2"};
+
+} // namespace
+
+class FormQuorixTest : public QObject {
+    Q_OBJECT
+private slots:
+    void layout_data();
+    void layout();
+    void captionsAndToolTips_data();
+    void captionsAndToolTips();
+    void fonts();
+    void fixedSize();
+    void tabOrder();
+    void startState();
+    void newGameShowsFaces();
+    void cardAndOperatorClicks();
+    void usedCardTakesNoClick();
+    void rightFormula();
+    void wrongFormulaThenErase();
+    void nextDealsTheFollowingHand();
+    void noSolutionOnAces();
+    void noSolutionWrongClaim();
+    void hintAndSolver();
+    void keysOnFocusedButtonCountOnce();
+    void keysOnTheWindow();
+    void accessKeyStillPressesButton();
+    void timerTicksIntoBonus();
+    void menus();
+    void storedSwitchesSetCheckMarks();
+    void closeStoresSwitches();
+    void dialogsHideMainWindow_data();
+    void dialogsHideMainWindow();
+};
+
+void FormQuorixTest::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    // Twips / 15, edges rounded to the nearest pixel.
+    QTest::newRow("UserFormula") << "UserFormula" << QRect(16, 8, 225, 25);
+    QTest::newRow("handPanel") << "handPanel" << QRect(264, 8, 41, 25);
+    QTest::newRow("MOperator0") << "MOperator0" << QRect(8, 40, 25, 25);
+    QTest::newRow("MOperator5") << "MOperator5" << QRect(128, 40, 25, 25);
+    QTest::newRow("ClearFormula") << "ClearFormula" << QRect(152, 40, 89, 25);
+    QTest::newRow("NoSolution") << "NoSolution" << QRect(240, 40, 89, 25);
+    QTest::newRow("Card0") << "Card0" << QRect(16, 112, 73, 98);
+    QTest::newRow("Card3") << "Card3" << QRect(256, 112, 73, 98);
+    QTest::newRow("Label1") << "Label1" << QRect(352, 12, 41, 17);
+    QTest::newRow("ClockTick") << "ClockTick" << QRect(400, 8, 73, 25);
+    QTest::newRow("Label2") << "Label2" << QRect(352, 43, 41, 17);
+    QTest::newRow("TotalScore") << "TotalScore" << QRect(400, 40, 73, 25);
+    QTest::newRow("ActionCtrl0") << "ActionCtrl0" << QRect(400, 88, 57, 25);
+    QTest::newRow("ActionCtrl2") << "ActionCtrl2" << QRect(400, 168, 57, 25);
+    QTest::newRow("StatusPanel") << "StatusPanel" << QRect(1, 216, 509, 28);
+    QTest::newRow("Shape2") << "Shape2" << QRect(0, 0, 345, 217);
+    QTest::newRow("Shape1") << "Shape1" << QRect(344, 0, 167, 217);
+}
+
+void FormQuorixTest::layout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    Table table;
+    QCOMPARE(table.Find<QWidget>(name)->geometry(), place);
+}
+
+void FormQuorixTest::captionsAndToolTips_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("toolTip");
+    QTest::newRow("+") << "MOperator0"
+                       << "+"
+                       << "";
+    QTest::newRow("-") << "MOperator1"
+                       << "-"
+                       << "";
+    QTest::newRow("x") << "MOperator2"
+                       << "x"
+                       << "";
+    QTest::newRow("%") << "MOperator3"
+                       << "%"
+                       << "";
+    QTest::newRow("(") << "MOperator4"
+                       << "("
+                       << "";
+    QTest::newRow(")") << "MOperator5"
+                       << ")"
+                       << "";
+    QTest::newRow("Erase") << "ClearFormula"
+                           << "&Erase"
+                           << "Clear out and re-enter";
+    QTest::newRow("No Solution") << "NoSolution"
+                                 << "&No Solution"
+                                 << "Click here, if you think this set has no solution";
+    QTest::newRow("Next") << "ActionCtrl0"
+                          << "&Next"
+                          << "Click to get next set of cards";
+    QTest::newRow("Hint") << "ActionCtrl1"
+                          << "&Hint"
+                          << "What little hint? Click here";
+    QTest::newRow("Solver") << "ActionCtrl2"
+                            << "&Solver"
+                            << "Let computer solve the puzzle for you";
+}
+
+void FormQuorixTest::captionsAndToolTips() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, toolTip);
+    Table table;
+    auto* button = table.Find<QPushButton>(name);
+    QCOMPARE(button->text(), caption);
+    QCOMPARE(button->toolTip(), toolTip);
+}
+
+void FormQuorixTest::fonts() {
+    Table table;
+    const std::vector<std::pair<QString, qreal>> sizes{
+        {"UserFormula", 13.5}, {"handPanel", 13.5},    {"MOperator3", 13.5},
+        {"StatusPanel", 13.5}, {"ClockTick", 12.0},    {"TotalScore", 12.0},
+        {"Label1", 8.25},      {"ClearFormula", 8.25}, {"ActionCtrl1", 8.25}};
+    for (const auto& [name, points] : sizes) {
+        const QFont font = table.Find<QWidget>(name)->font();
+        QVERIFY2(qFuzzyCompare(font.pointSizeF(), points), qPrintable(name));
+        QVERIFY2(font.bold(), qPrintable(name));
+        QCOMPARE(font.families().value(0), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(font.styleHint(), QFont::SansSerif);
+    }
+}
+
+void FormQuorixTest::fixedSize() {
+    Table table;
+    QCOMPARE(table.Find<QWidget>("TableArea")->size(), QSize(511, 247));
+    FormQuorix& window = *table.window;
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    const QSize before = window.size();
+    window.resize(before + QSize(200, 100));
+    QCOMPARE(window.size(), before);
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Quorix"));
+}
+
+void FormQuorixTest::tabOrder() {
+    Table table;
+    table.Menu("START"); // every button enabled, so Tab stops at each
+    const QStringList order{"MOperator0",  "MOperator1",  "MOperator2", "MOperator3",
+                            "MOperator5",  "MOperator4",  "NoSolution", "ClearFormula",
+                            "ActionCtrl0", "ActionCtrl1", "ActionCtrl2"};
+    QWidget* widget = table.Find<QWidget>(order.front());
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        do {
+            widget = widget->nextInFocusChain();
+        } while (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled());
+        QCOMPARE(widget->objectName(), order[i]);
+    }
+}
+
+void FormQuorixTest::startState() {
+    Table table;
+    for (int i = 0; i < 4; ++i) {
+        auto* card = table.Find<CardImage>(QStringLiteral("Card%1").arg(i));
+        QVERIFY(!card->isEnabled());
+        QVERIFY(!card->Picture().isNull()); // the back
+    }
+    for (const QString& name : kGameButtons) {
+        QVERIFY2(!table.Find<QPushButton>(name)->isEnabled(), qPrintable(name));
+    }
+    QCOMPARE(table.Text("StatusPanel"), QStringLiteral("To start, select menu Game/New"));
+    for (const char* label : {"UserFormula", "handPanel", "ClockTick", "TotalScore"}) {
+        QVERIFY2(table.Text(label).isEmpty(), label);
+    }
+    QVERIFY(!table.Find<QTimer>("Timer1")->isActive());
+}
+
+void FormQuorixTest::newGameShowsFaces() {
+    Table table;
+    const QImage back = table.Find<CardImage>("Card0")->Picture().toImage();
+    table.Menu("START");
+    for (int i = 0; i < 4; ++i) {
+        auto* card = table.Find<CardImage>(QStringLiteral("Card%1").arg(i));
+        QVERIFY(card->isEnabled());
+        QVERIFY(!card->Picture().isNull());
+        QVERIFY(card->Picture().toImage() != back);
+    }
+    for (const QString& name : kGameButtons) {
+        QVERIFY2(table.Find<QPushButton>(name)->isEnabled(), qPrintable(name));
+    }
+    QCOMPARE(table.Text("handPanel"), QStringLiteral("1"));
+    QCOMPARE(table.Text("ClockTick"), QStringLiteral("20000"));
+    QCOMPARE(table.Text("StatusPanel"), QStringLiteral("Enter fomula by click buttons"));
+    QVERIFY(table.Find<QTimer>("Timer1")->isActive());
+    QCOMPARE(table.Find<QTimer>("Timer1")->interval(), 500);
+}
+
+void FormQuorixTest::cardAndOperatorClicks() {
+    Table table;
+    table.DealHand(2); // 2 2 2 2
+    table.Click("Card1");
+    QCOMPARE(table.Text("UserFormula"), QStringLiteral("2"));
+    QVERIFY(!table.Find<CardImage>("Card1")->isEnabled());
+    QVERIFY(table.Find<CardImage>("Card1")->Picture().isNull());
+    table.Click("MOperator2");
+    QCOMPARE(table.Text("UserFormula"), QStringLiteral("2x"));
+    table.Click("MOperator4");
+    table.Click("Card0");
+    QCOMPARE(table.Text("UserFormula"), QStringLiteral("2x(2"));
+}
+
+void FormQuorixTest::usedCardTakesNoClick() {
+    Table table;
+    table.DealHand(2);
+    const QString status = table.Text("StatusPanel");
+    table.Click("Card0");
+    table.Click("MOperator0");
+    table.Click("Card0"); // disabled now: nothing may reach the model
+    QCOMPARE(table.Text("UserFormula"), QStringLiteral("2+"));
+    QCOMPARE(table.Text("StatusPanel"), status);
+}
+
+void FormQuorixTest::rightFormula() {
+    Table table;
+    table.DealHand(4);
+    for (const char* name :
+         {"Card0", "MOperator2", "Card1", "MOperator0", "Card2", "MOperator0", "Card3"}) {
+        table.Click(name);
+    }
+    QCOMPARE(table.Text("UserFormula"), QStringLiteral("4x4+4+4 = 24"));
+    QCOMPARE(table.Text("StatusPanel"), QStringLiteral("Right!"));
+    QVERIFY(!table.Find<QTimer>("Timer1")->isActive());
+    QVERIFY(table.Text("TotalScore").toInt() > 0);
+    for (const char* name : {"ActionCtrl1", "ActionCtrl2", "ClearFormula", "NoSolution"}) {
+        QVERIFY2(!table.Find<QPushButton>(name)->isEnabled(), name);
+    }
+    QVERIFY(table.Find<QPushButton>("ActionCtrl0")->isEnabled());
+}
+
+void FormQuorixTest::wrongFormulaThenErase() {
+    Table table;
+    table.DealHand(3);
+    for (const char* name :
+         {"Card0", "MOperator0", "Card1", "MOperator0", "Card2", "MOperator0", "Card3"}) {
+        table.Click(name);
+    }
+    QCOMPARE(table.Text("UserFormula"), QStringLiteral("3+3+3+3 = 12"));
+    QCOMPARE(table.Text("StatusPanel"), QStringLiteral("Wrong, try again!"));
+    QVERIFY(table.Find<QTimer>("Timer1")->isActive());
+
+    table.Click("ClearFormula");
+    QCOMPARE(table.Text("UserFormula"), QString());
+    QCOMPARE(table.Text("StatusPanel"), QString());
+    for (int i = 0; i < 4; ++i) {
+        auto* card = table.Find<CardImage>(QStringLiteral("Card%1").arg(i));
+        QVERIFY(card->isEnabled());
+        QVERIFY(!card->Picture().isNull());
+    }
+}
+
+void FormQuorixTest::nextDealsTheFollowingHand() {
+    Table table;
+    table.DealHand(9);
+    QCOMPARE(table.Text("handPanel"), QStringLiteral("9"));
+    QVERIFY(table.Find<QPushButton>("ActionCtrl0")->isEnabled());
+    table.Click("ActionCtrl0");
+    QCOMPARE(table.Text("handPanel"), QStringLiteral("10"));
+    QVERIFY(!table.Find<QPushButton>("ActionCtrl0")->isEnabled());
+}
+
+void FormQuorixTest::noSolutionOnAces() {
+    Table table;
+    table.DealHand(1);
+    table.Click("NoSolution");
+    QCOMPARE(table.Text("UserFormula"), QStringLiteral("No solution!"));
+    QCOMPARE(table.Text("StatusPanel"), QStringLiteral("Right!"));
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(!table.Find<CardImage>(QStringLiteral("Card%1").arg(i))->isEnabled());
+    }
+}
+
+void FormQuorixTest::noSolutionWrongClaim() {
+    Table table;
+    table.DealHand(4);
+    table.Click("NoSolution");
+    QCOMPARE(table.Text("StatusPanel"), QStringLiteral("Wrong, try again!"));
+    QVERIFY(table.Find<QPushButton>("NoSolution")->isEnabled());
+    QCOMPARE(table.Text("UserFormula"), QString());
+}
+
+void FormQuorixTest::hintAndSolver() {
+    Table table;
+    table.DealHand(4);
+    table.Click("ActionCtrl1");
+    const QString first = table.Text("UserFormula");
+    QVERIFY(!first.isEmpty());
+    table.Click("ActionCtrl2");
+    const QString solved = table.Text("UserFormula");
+    QVERIFY2(solved.endsWith(QStringLiteral("=24")), qPrintable(solved));
+    // The hint revealed the start of the solver's formula.
+    QVERIFY2(solved.startsWith(first), qPrintable(first + " / " + solved));
+    QVERIFY(!table.Find<QPushButton>("ActionCtrl1")->isEnabled());
+    QVERIFY(!table.Find<QPushButton>("ActionCtrl2")->isEnabled());
+}
+
+void FormQuorixTest::keysOnFocusedButtonCountOnce() {
+    Table table;
+    table.DealHand(4);
+    auto* minus = table.Find<QPushButton>("MOperator1");
+    minus->setFocus();
+    const QString status = table.Text("StatusPanel");
+    // A key counted twice would enter "4" and then be refused with a status message.
+    QTest::keyClick(minus, '4');
+    QCOMPARE(table.Text("UserFormula"), QStringLiteral("4"));
+    QCOMPARE(table.Text("StatusPanel"), status);
+    QTest::keyClick(minus, '*'); // the model maps "*" to "x"
+    QCOMPARE(table.Text("UserFormula"), QStringLiteral("4x"));
+    QCOMPARE(table.Text("StatusPanel"), status);
+    QTest::keyClick(table.Find<QPushButton>("ActionCtrl2"), '4');
+    QCOMPARE(table.Text("UserFormula"), QStringLiteral("4x4"));
+}
+
+void FormQuorixTest::keysOnTheWindow() {
+    Table table;
+    table.DealHand(3);
+    QTest::keyClick(table.window.get(), '3');
+    QTest::keyClick(table.window.get(), '/');
+    QCOMPARE(table.Text("UserFormula"), QStringLiteral("3%"));
+}
+
+void FormQuorixTest::accessKeyStillPressesButton() {
+    Table table;
+    table.DealHand(4);
+    QApplication::setActiveWindow(table.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(table.window.get()));
+    auto* hint = table.Find<QPushButton>("ActionCtrl1");
+    hint->setFocus();
+    // Alt+S is the Solver's access key, not the typed letter "s". Sent through the window so
+    // that it takes the platform's way through the shortcut map; the button then animates its
+    // click, which lands a moment later.
+    QTest::keyClick(table.window->windowHandle(), Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY2(table.Text("UserFormula").endsWith(QStringLiteral("=24")),
+                 qPrintable(table.Text("UserFormula")));
+}
+
+void FormQuorixTest::timerTicksIntoBonus() {
+    Table table;
+    table.Menu("START");
+    auto* timer = table.Find<QTimer>("Timer1");
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+    QCOMPARE(table.Text("ClockTick"), QStringLiteral("19900"));
+}
+
+void FormQuorixTest::menus() {
+    Table table;
+    const auto* options = table.Find<QMenu>("mnuOptions");
+    QStringList shown;
+    for (const QAction* action : options->actions()) {
+        if (action->isVisible()) {
+            shown << action->text();
+        }
+    }
+    QCOMPARE(shown, (QStringList{"Background music", "Sound effects"}));
+    QVERIFY(!table.Find<QAction>("menuCHECK")->isVisible());
+    QCOMPARE(table.Find<QAction>("menuCHECK")->text(), QStringLiteral("&Check Special"));
+    QCOMPARE(table.Find<QMenu>("GAME")->title(), QStringLiteral("&Game"));
+    QCOMPARE(table.Find<QMenu>("HELP")->title(), QStringLiteral("&Help"));
+    QCOMPARE(table.Find<QAction>("START")->text(), QStringLiteral("&New"));
+    QCOMPARE(table.Find<QAction>("TOPTEN")->text(), QStringLiteral("&Top Ten"));
+    QCOMPARE(table.Find<QAction>("MenuEXIT")->text(), QStringLiteral("E&xit"));
+    QCOMPARE(table.Find<QAction>("ABOUT")->text(), QStringLiteral("&About"));
+
+    auto* sound = table.Find<QAction>("mnuSoundeffect");
+    auto* music = table.Find<QAction>("mnuBackground");
+    QVERIFY(sound->isChecked());
+    QVERIFY(music->isChecked());
+    QVERIFY(table.music.playing);
+    sound->trigger();
+    QVERIFY(!sound->isChecked());
+    QVERIFY(!table.model->State().soundEffectsOn);
+    music->trigger();
+    QVERIFY(!music->isChecked());
+    QVERIFY(!table.music.playing);
+    music->trigger();
+    QVERIFY(music->isChecked());
+    QVERIFY(table.music.playing);
+}
+
+void FormQuorixTest::storedSwitchesSetCheckMarks() {
+    Table table({{"BackSong", "Off"}, {"SoundEffect", "Off"}});
+    QVERIFY(!table.Find<QAction>("mnuBackground")->isChecked());
+    QVERIFY(!table.Find<QAction>("mnuSoundeffect")->isChecked());
+}
+
+void FormQuorixTest::closeStoresSwitches() {
+    Table table;
+    table.Menu("mnuSoundeffect");
+    table.Menu("MenuEXIT");
+    QVERIFY(!table.window->isVisible());
+    QCOMPARE(table.settings.values["SoundEffect"], "Off");
+    QCOMPARE(table.settings.values["BackSong"], "On");
+}
+
+void FormQuorixTest::dialogsHideMainWindow_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("Check Special") << "menuCHECK"
+                                   << "FormCheck";
+    QTest::newRow("About") << "ABOUT"
+                           << "Form_About";
+    QTest::newRow("Top Ten") << "TOPTEN"
+                             << "FormScore";
+}
+
+void FormQuorixTest::dialogsHideMainWindow() {
+    QFETCH(QString, action);
+    QFETCH(QString, dialog);
+    Table table;
+    table.Menu("START");
+    table.Click("Card0");
+    bool mainVisible = true;
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        mainVisible = table.window->isVisible();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr) {
+            opened = modal->objectName();
+            modal->close();
+        }
+    });
+    table.Menu(qPrintable(action));
+    QVERIFY(!mainVisible);
+    QCOMPARE(opened, dialog);
+    QVERIFY(table.window->isVisible());
+    // The game is as it was left, and its clock still runs.
+    QCOMPARE(table.Text("UserFormula"), QStringLiteral("1"));
+    QVERIFY(table.Find<QTimer>("Timer1")->isActive());
+}
+
+QTEST_MAIN(FormQuorixTest)
+#include "form_quorix_test.moc"

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Shoots every window of Quorix in its main states on a private Xvfb display, so a person can
+# look at the game as a player sees it: screenshots.sh path/to/quorix out-folder
+set -euo pipefail
+
+quorix=${1:?path to the quorix program}
+out=${2:?folder for the pictures}
+mkdir -p "$out"
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" </dev/null \
+    >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+
+mkdir -p "$work/home" "$work/config"
+HOME="$work/home" XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \
+    "$quorix" </dev/null >"$work/quorix.log" 2>&1 &
+app_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorix$' | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+menu=$((HEIGHT - 247))
+xdotool mousemove 700 500
+xdotool windowfocus --sync "$window"
+
+# Settles, then shoots the whole screen cropped to the area the program uses.
+shot() {
+    sleep "${2:-0.6}"
+    import -window root -crop 660x460+0+0 +repage "$out/$1.png"
+    echo "$out/$1.png"
+}
+key() { xdotool key --clearmodifiers "$@"; }
+# Clicks the point x, y of the table area (below the menu bar).
+click() {
+    xdotool mousemove $((X + $1)) $((Y + menu + $2)) click 1
+    xdotool mousemove 700 500
+}
+
+shot 01-start 1
+key alt+g; shot 02-game-menu; key Escape
+click 1 1; key alt+g; key Right; shot 03-options-menu; key Escape; key Escape
+key alt+g n; shot 04-new-game
+click 52 161; click 20 52; shot 05-entering       # first card, then "+"
+key alt+e; shot 06-erased
+key alt+h; key alt+h; key alt+h; shot 07-hints
+key alt+s; shot 08-solver
+key alt+n; shot 09-next-hand
+xdotool mousemove $((X + 428)) $((Y + menu + 100)); shot 10-tooltip 2.5
+xdotool mousemove 700 500
+click 20 52; click 52 161; click 20 52; click 292 161; click 20 52; click 172 161; click 20 52
+click 212 161; shot 11-judged                       # card + card + card + card, any value
+key alt+g t; shot 12-topten 1; key Escape; shot 13-back-from-topten
+key alt+h a; shot 14-about 1; key Escape; shot 15-back-from-about
+key alt+g x
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+app_pid=

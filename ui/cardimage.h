@@ -1,0 +1,35 @@
+// A table card on the screen: a picture in a single-line border that reports clicks.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace quorix {
+
+/// The clickable image of one table card. Like any disabled widget it takes no click while it
+/// is disabled; the picture may be empty (a used card).
+class CardImage final : public QWidget {
+    Q_OBJECT
+public:
+    /// An empty image with a one-pixel border.
+    explicit CardImage(QWidget* parent = nullptr);
+    /// Shows `picture` inside the border; a null pixmap empties the image.
+    void SetPicture(const QPixmap& picture);
+    /// The picture shown now (null when empty).
+    const QPixmap& Picture() const { return picture_; }
+
+signals:
+    /// The player pressed and released the mouse on the enabled image.
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap picture_;
+    bool pressed_ = false;
+};
+
+} // namespace quorix

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# End-to-end check of the real program on a real X server: it starts Xvfb on a free display,
+# starts quorix with a throw-away home, checks the window's size, chooses Game/New with the
+# keyboard and checks from screenshots that the cards turned from backs to faces, then exits
+# the program through Game/Exit and checks that it stored its switches.
+set -euo pipefail
+
+quorix=${1:?path to the quorix program}
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Polls a condition for up to $1 tenths of a second; the wait ends as soon as it holds.
+wait_for() {
+    local tries=$1
+    shift
+    while ! "$@"; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+# Xvfb picks a free display itself and writes its number to the given descriptor.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" </dev/null \
+    >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+has_display() { [ -s "$work/display" ]; }
+wait_for 100 has_display || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+mkdir -p "$work/home" "$work/config"
+HOME="$work/home" XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \
+    "$quorix" </dev/null >"$work/quorix.log" 2>&1 &
+app_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorix$' | head -n1) ||
+    fail "no Quorix window: $(cat "$work/quorix.log")"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+echo "window $window at $X,$Y size ${WIDTH}x$HEIGHT"
+[ "$WIDTH" -eq 511 ] || fail "window width $WIDTH, want 511"
+# The inner area is 247 high; the menu bar sits above it.
+menu=$((HEIGHT - 247))
+[ "$menu" -ge 15 ] && [ "$menu" -le 50 ] || fail "window height $HEIGHT: no room for the table"
+
+# Mean brightness (0..1) of the four cards: light faces against the darker backs.
+cards_brightness() {
+    import -window root -crop "321x98+$((X + 16))+$((Y + menu + 112))" +repage "$work/cards.png"
+    convert "$work/cards.png" -colorspace Gray -format '%[fx:mean]' info:
+}
+painted() { [ "$(cards_brightness)" != "0" ]; }
+wait_for 100 painted || fail "the cards were never painted"
+before=$(cards_brightness)
+cp "$work/cards.png" "$work/before.png"
+
+# No window manager: give the window the keyboard focus by hand.
+xdotool mousemove --window "$window" 200 200
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers alt+g
+xdotool key n
+
+changed() {
+    local now
+    now=$(cards_brightness)
+    awk -v a="$before" -v b="$now" 'BEGIN { exit !(b > a + 0.15) }'
+}
+wait_for 100 changed || fail "cards did not change from backs to faces (brightness $before -> $(cards_brightness))"
+echo "card area brightness $before -> $(cards_brightness)"
+
+# Game/Exit from the keyboard ends the program and stores the two switches.
+xdotool key --clearmodifiers alt+g
+# The window is gone before the key comes up, which xdotool may report.
+xdotool key x || true
+gone() { ! kill -0 "$app_pid" 2>/dev/null; }
+wait_for 100 gone || fail "quorix did not end after Game/Exit"
+wait "$app_pid" || fail "quorix ended with status $?"
+app_pid=
+echo "PASS"

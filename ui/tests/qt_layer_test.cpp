@@ -1,0 +1,176 @@
+// Tests of the Qt layer: twips, fonts, the clock, the modal boxes and the clickable card image.
+#include "ui/cardimage.h"
+#include "ui/qtclock.h"
+#include "ui/qtdialogs.h"
+#include "ui/twips.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+using namespace quorix;
+
+class QtLayerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void twipsToPixels_data();
+    void twipsToPixels();
+    void adjacentRectanglesMeet();
+    void fontFallsBackToSansSerifBold();
+    void clockMonthsAndSeconds();
+    void messageBoxHasOnlyOk();
+    void inputBoxReturnsTextOrEmptyOnCancel_data();
+    void inputBoxReturnsTextOrEmptyOnCancel();
+    void cardImageClicks();
+};
+
+void QtLayerTest::twipsToPixels_data() {
+    QTest::addColumn<int>("twips");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("zero") << 0 << 0;
+    QTest::newRow("one pixel") << 15 << 1;
+    QTest::newRow("just under half") << 7 << 0;
+    QTest::newRow("half rounds up") << 8 << 1;
+    QTest::newRow("window width") << 7665 << 511;
+    QTest::newRow("window height") << 3705 << 247;
+    QTest::newRow("card picture") << 1065 << 71;
+}
+
+void QtLayerTest::twipsToPixels() {
+    QFETCH(int, twips);
+    QFETCH(int, pixels);
+    QCOMPARE(TwipsToPixels(twips), pixels);
+}
+
+void QtLayerTest::adjacentRectanglesMeet() {
+    // 12 + 7644 twips end at 7656 = 510.4 px: the edge, not the width, is rounded.
+    const QRect status = TwipsRect(12, 3240, 7644, 420);
+    QCOMPARE(status, QRect(1, 216, 509, 28));
+    const QRect left = TwipsRect(0, 0, 5175, 3255);
+    const QRect right = TwipsRect(5160, 0, 2507, 3255);
+    QCOMPARE(left.right() + 1, 345);
+    QCOMPARE(right.left(), 344);
+    QCOMPARE(right.right() + 1, 511);
+}
+
+void QtLayerTest::fontFallsBackToSansSerifBold() {
+    const QFont font = SansSerifBold(13.5);
+    QCOMPARE(font.families().value(0), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(font.styleHint(), QFont::SansSerif);
+    QVERIFY(font.bold());
+    QCOMPARE(font.pointSizeF(), 13.5);
+    QCOMPARE(SansSerifBold().pointSizeF(), 8.25);
+    // Whatever face the system picks, it is a bold one.
+    QVERIFY(QFontInfo(font).bold());
+}
+
+void QtLayerTest::clockMonthsAndSeconds() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QtClock clock;
+    QCOMPARE(clock.MonthAbbreviation(1), std::string("Jan"));
+    QCOMPARE(clock.MonthAbbreviation(5), std::string("May"));
+    QCOMPARE(clock.MonthAbbreviation(12), std::string("Dec"));
+    QCOMPARE(clock.MonthAbbreviation(0), std::string());
+    QCOMPARE(clock.MonthAbbreviation(13), std::string());
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(clock.MonthAbbreviation(3), std::string("März"));
+    QLocale::setDefault(QLocale::c());
+
+    const std::int64_t first = clock.Seconds();
+    QVERIFY(first >= 0);
+    QVERIFY(clock.Seconds() >= first);
+    const Date today = clock.Today();
+    const QDate now = QDate::currentDate();
+    QCOMPARE(today.year, now.year());
+    QCOMPARE(today.month, now.month());
+}
+
+void QtLayerTest::messageBoxHasOnlyOk() {
+    QtDialogs dialogs;
+    QString title;
+    QString text;
+    int buttons = -1;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = static_cast<int>(box->buttons().size());
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    dialogs.MessageBox("Congratulation! You got 420");
+    QCOMPARE(title, QStringLiteral("Quorix"));
+    QCOMPARE(text, QStringLiteral("Congratulation! You got 420"));
+    QCOMPARE(icon, QMessageBox::NoIcon);
+    QCOMPARE(buttons, 1);
+}
+
+void QtLayerTest::inputBoxReturnsTextOrEmptyOnCancel_data() {
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("OK with the default") << true << QString() << "Player";
+    QTest::newRow("OK with a name") << true << "Ada"
+                                    << "Ada";
+    QTest::newRow("Cancel") << false << "Ada"
+                            << "";
+}
+
+void QtLayerTest::inputBoxReturnsTextOrEmptyOnCancel() {
+    QFETCH(bool, accept);
+    QFETCH(QString, typed);
+    QFETCH(QString, answer);
+    QtDialogs dialogs;
+    QString prompt;
+    QString title;
+    QString shownDefault;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        prompt = box->labelText();
+        title = box->windowTitle();
+        shownDefault = box->textValue();
+        if (!typed.isEmpty()) {
+            box->setTextValue(typed);
+        }
+        if (accept) {
+            box->accept();
+        } else {
+            box->reject();
+        }
+    });
+    const std::string result = dialogs.InputBox("Enter your name", "Quorix", "Player");
+    QCOMPARE(QString::fromStdString(result), answer);
+    QCOMPARE(prompt, QStringLiteral("Enter your name"));
+    QCOMPARE(title, QStringLiteral("Quorix"));
+    QCOMPARE(shownDefault, QStringLiteral("Player"));
+}
+
+void QtLayerTest::cardImageClicks() {
+    CardImage card;
+    card.resize(73, 98);
+    card.show();
+    QSignalSpy clicks(&card, &CardImage::clicked);
+    QTest::mouseClick(&card, Qt::LeftButton);
+    QCOMPARE(clicks.size(), 1);
+    QTest::mouseClick(&card, Qt::RightButton);
+    QCOMPARE(clicks.size(), 1);
+    // Pressed on the card, released outside: no click, as with a button.
+    QTest::mousePress(&card, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(&card, Qt::LeftButton, {}, QPoint(200, 10));
+    QCOMPARE(clicks.size(), 1);
+    card.setEnabled(false);
+    QTest::mouseClick(&card, Qt::LeftButton);
+    QCOMPARE(clicks.size(), 1);
+}
+
+QTEST_MAIN(QtLayerTest)
+#include "qt_layer_test.moc"

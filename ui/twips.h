@@ -1,0 +1,23 @@
+// Converting the table's twips layout to device-independent pixels, and the program's fonts.
+#pragma once
+
+#include <QFont>
+#include <QRect>
+
+namespace quorix {
+
+/// Twips per device-independent pixel: the layout was drawn at 96 dots per inch.
+inline constexpr int kTwipsPerPixel = 15;
+
+/// A length or coordinate in twips as device-independent pixels, rounded to the nearest.
+int TwipsToPixels(int twips);
+
+/// A rectangle given in twips (left, top, width, height) as pixels. The right and bottom edges
+/// are converted on their own, so controls that meet in twips still meet on the screen.
+QRect TwipsRect(int left, int top, int width, int height);
+
+/// The window's default font "MS Sans Serif" at `pointSize`, bold. Where that face is missing
+/// the style hint picks the system's sans-serif face instead of a serif one.
+QFont SansSerifBold(qreal pointSize = 8.25);
+
+} // namespace quorix
