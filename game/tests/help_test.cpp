@@ -1,1 +1,216 @@
-// Tests of the game table, filled in as the pieces land.
+// Hint, Solver and No Solution on the table: the hint walk, its time penalty, and agreement.
+#include "game/tests/table_fixture.h"
+#include "solver/help.h"
+
+#include <gmock/gmock.h>
+
+namespace quorix {
+namespace {
+
+using fakes::FakePorts;
+using fakes::TableTest;
+using ::testing::ElementsAre;
+using ::testing::Ge;
+using ::testing::Le;
+
+void Hint(GameTable& table) {
+    table.ActionCtrl_Click(GameTable::kHint);
+}
+
+TEST_F(TableTest, TwelveHintsWalkThroughOneTwoThreeFour) {
+    NewGame({{1, 2, 3, 4}});
+    ASSERT_EQ(SolveCurrentHand(table), "(1x2)x(3x4)=24");
+    const char* formulas[] = {"(",         "(1",         "(1x",        "(1x2",
+                              "(1x2)",     "(1x2)x",     "(1x2)x(",    "(1x2)x(3",
+                              "(1x2)x(3x", "(1x2)x(3x4", "(1x2)x(3x4", "(1x2)x(3x4)=24"};
+    int hint = 0;
+    for (const char* formula : formulas) {
+        ++hint;
+        SCOPED_TRACE(hint);
+        ASSERT_TRUE(table.ActionCtrlEnabled(GameTable::kHint));
+        Hint(table);
+        EXPECT_EQ(table.UserFormula(), formula);
+        EXPECT_EQ(table.State().accumulatedSeconds, std::to_string(70 * hint));
+        EXPECT_EQ(table.StatusPanel(), "Enter fomula by click buttons") << "a hint never judges";
+    }
+    EXPECT_EQ(table.State().hintPrefix, "(1x2)x(3x4)=24");
+    EXPECT_FALSE(table.ActionCtrlEnabled(GameTable::kHint));
+    EXPECT_FALSE(table.ClearFormulaEnabled()) << "the hand is over";
+    EXPECT_EQ(table.TotalScore(), "0") << "unscored";
+    EXPECT_TRUE(table.Timer1Enabled());
+    Hint(table); // a disabled button does nothing
+    EXPECT_EQ(table.State().accumulatedSeconds, "840");
+}
+
+TEST_F(TableTest, HintTakesATenInOneStep) {
+    NewGame({{10, 10, 4, 4}});
+    ASSERT_EQ(SolveCurrentHand(table), "(10x10-4)%4=24");
+    Hint(table);
+    Hint(table);
+    EXPECT_EQ(table.UserFormula(), "(10");
+    EXPECT_EQ(table.State().hintPrefix, "(10");
+    EXPECT_EQ(table.State().accumulatedSeconds, "140") << "two hints, the 10 costs once";
+    EXPECT_FALSE(table.Card(0).enabled);
+    EXPECT_EQ(table.Card(0).picture, TableCard::kNoPicture);
+    EXPECT_TRUE(table.Card(1).enabled) << "only one 10 is taken";
+}
+
+TEST_F(TableTest, HintOnAHandWithoutSolutionEndsItFree) {
+    NewGame({{1, 1, 1, 1}});
+    Hint(table);
+    EXPECT_EQ(table.UserFormula(), "No solution!");
+    EXPECT_EQ(table.State().accumulatedSeconds, "0");
+    EXPECT_FALSE(table.ActionCtrlEnabled(GameTable::kHint));
+    EXPECT_FALSE(table.NoSolutionEnabled());
+    EXPECT_EQ(table.TotalScore(), "0");
+    for (int k = 0; k < kPositions; ++k) {
+        EXPECT_FALSE(table.Card(k).enabled);
+    }
+}
+
+TEST_F(TableTest, FormulaFinishedAfterThreeHintsScoresWithTheirTime) {
+    NewGame({{1, 2, 3, 4}});
+    Hint(table);
+    Hint(table);
+    Hint(table);
+    ASSERT_EQ(table.UserFormula(), "(1x");
+    ports.clock.Advance(5);
+    Enter("2)x3x4");
+    EXPECT_EQ(table.UserFormula(), "(1x2)x3x4 = 24");
+    EXPECT_EQ(table.State().accumulatedSeconds, "215");
+    EXPECT_EQ(table.TotalScore(), "30000") << "215 s is the band of 200..249 s";
+}
+
+TEST_F(TableTest, EraseRestartsTheHintsAndEachCostsAgain) {
+    NewGame({{1, 2, 3, 4}});
+    Hint(table);
+    Hint(table);
+    table.ClearFormula_Click();
+    EXPECT_EQ(table.State().hintPrefix, "");
+    Hint(table);
+    EXPECT_EQ(table.UserFormula(), "(");
+    EXPECT_EQ(table.State().accumulatedSeconds, "210");
+}
+
+TEST_F(TableTest, HintAfterThePlayersOwnInputStillCountsAndTakesTheCard) {
+    NewGame({{1, 2, 3, 4}});
+    Enter("2");
+    Hint(table); // "(" after a number is refused
+    EXPECT_EQ(table.StatusPanel(), "Select an Operator");
+    Hint(table); // the "1" is refused after a number, but its card goes
+    EXPECT_EQ(table.UserFormula(), "2");
+    EXPECT_EQ(table.StatusPanel(), "Select an operator");
+    EXPECT_FALSE(table.Card(0).enabled);
+    EXPECT_EQ(table.State().hintPrefix, "(1");
+    EXPECT_EQ(table.State().accumulatedSeconds, "140");
+}
+
+TEST_F(TableTest, SolverShowsTheSolutionAndEndsTheHandUnscored) {
+    const struct {
+        fakes::HandValues hand;
+        const char* shown;
+    } cases[] = {{{{1, 2, 3, 4}}, "(1x2)x(3x4)=24"}, {{{1, 1, 1, 1}}, "No solution!"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        NewGame(c.hand);
+        Enter("1+");
+        ports.wave.played.clear();
+        table.ActionCtrl_Click(GameTable::kSolver);
+        EXPECT_EQ(table.UserFormula(), c.shown);
+        EXPECT_EQ(table.StatusPanel(), "");
+        EXPECT_TRUE(ports.wave.played.empty());
+        EXPECT_FALSE(table.ActionCtrlEnabled(GameTable::kSolver));
+        EXPECT_FALSE(table.ActionCtrlEnabled(GameTable::kHint));
+        EXPECT_TRUE(table.ActionCtrlEnabled(GameTable::kNext));
+        EXPECT_EQ(table.TotalScore(), "0");
+        EXPECT_TRUE(table.Timer1Enabled());
+    }
+}
+
+TEST_F(TableTest, RightNoSolutionClaimScoresLikeARightFormula) {
+    NewGame({{1, 1, 1, 1}});
+    ports.clock.Advance(20);
+    table.Timer1_Timer();
+    table.NoSolution_Click();
+    EXPECT_EQ(table.UserFormula(), "No solution!");
+    EXPECT_EQ(table.StatusPanel(), "Right!");
+    ASSERT_EQ(ports.wave.played.size(), 1u);
+    EXPECT_THAT(ports.wave.played[0], ::testing::AllOf(Ge(1006), Le(1008)));
+    EXPECT_FALSE(table.Timer1Enabled());
+    EXPECT_EQ(table.TotalScore(), "69900"); // 19900 + 50000
+}
+
+TEST_F(TableTest, WrongNoSolutionClaimOnlySaysSo) {
+    NewGame({{1, 2, 3, 4}});
+    Enter("1+");
+    ports.wave.played.clear();
+    table.NoSolution_Click();
+    EXPECT_EQ(table.StatusPanel(), "Wrong, try again!");
+    ASSERT_EQ(ports.wave.played.size(), 1u);
+    EXPECT_THAT(ports.wave.played[0], ::testing::AllOf(Ge(1002), Le(1004)));
+    EXPECT_EQ(table.UserFormula(), "1+");
+    EXPECT_EQ(table.State().accumulatedSeconds, "0");
+    EXPECT_TRUE(table.Timer1Enabled());
+    EXPECT_TRUE(table.NoSolutionEnabled());
+    EXPECT_TRUE(table.Card(1).enabled);
+}
+
+TEST_F(TableTest, SolverOnHandTenEndsTheGameWithTheTotalSoFar) {
+    NewGame({{1, 2, 3, 4}});
+    Enter("1x2x3x4");
+    for (int hand = 1; hand < kHands; ++hand) {
+        table.ActionCtrl_Click(GameTable::kNext);
+    }
+    table.ActionCtrl_Click(GameTable::kSolver);
+    EXPECT_THAT(ports.dialogs.messages, ElementsAre("Congratulation! You got 70000"));
+    EXPECT_THAT(ports.topTen.totals, ElementsAre(70000));
+}
+
+// The three actions on the same hands, each on its own table fed the same numbers: the hint
+// walk ends on the Solver's text, and No Solution is right exactly when that text says so.
+TEST(GameHelp, HintSolverAndNoSolutionAgree) {
+    int withoutSolution = 0;
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+        FakePorts hinted, solved, claimed;
+        hinted.random = fakes::FakeRandom(seed);
+        solved.random = fakes::FakeRandom(seed);
+        claimed.random = fakes::FakeRandom(seed);
+        auto make = [](FakePorts& p) {
+            auto table = std::make_unique<GameTable>(p.dialogs, p.clock, p.random, p.wave, p.music,
+                                                     p.settings, p.topTen);
+            table->FormLoad();
+            table->START_Click();
+            return table;
+        };
+        auto a = make(hinted);
+        auto b = make(solved);
+        auto c = make(claimed);
+        for (int hand = 1; hand <= kHands; ++hand) {
+            const std::string solution = SolveCurrentHand(*a);
+            int hints = 0;
+            while (a->ActionCtrlEnabled(GameTable::kHint) && hints < 40) {
+                Hint(*a);
+                ++hints;
+            }
+            b->ActionCtrl_Click(GameTable::kSolver);
+            c->NoSolution_Click();
+            EXPECT_EQ(a->UserFormula(), b->UserFormula());
+            EXPECT_EQ(b->UserFormula(), solution);
+            const bool none = solution == "No solution!";
+            withoutSolution += none ? 1 : 0;
+            EXPECT_EQ(c->StatusPanel() == "Right!", none) << solution;
+            EXPECT_EQ(hints, none ? 1
+                                  : static_cast<int>(solution.size()) - 2 -
+                                        static_cast<int>(
+                                            std::count(solution.begin(), solution.end(), '0')))
+                << solution << ": one hint per token up to and including '='";
+            a->ActionCtrl_Click(GameTable::kNext);
+            b->ActionCtrl_Click(GameTable::kNext);
+            c->ActionCtrl_Click(GameTable::kNext);
+        }
+    }
+    EXPECT_GT(withoutSolution, 0) << "the sample should hold hands of both kinds";
+}
+
+} // namespace
+} // namespace quorix

@@ -1,0 +1,21 @@
+// A second program for the settings tests: stores or loads one setting, then exits, so a
+// value can be seen surviving from one run of a program to the next.
+#include "media/settings.h"
+
+#include <cstdio>
+#include <cstring>
+
+/// `store KEY VALUE` or `load KEY` (prints the value and a newline); exit code 2 on misuse.
+int main(int argc, char* argv[]) {
+    quorix::QtSettingsStore store;
+    if (argc == 4 && std::strcmp(argv[1], "store") == 0) {
+        store.StoreSetting(argv[2], argv[3]);
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "load") == 0) {
+        std::printf("%s\n", store.LoadSetting(argv[2]).c_str());
+        return 0;
+    }
+    std::fprintf(stderr, "usage: %s store KEY VALUE | load KEY\n", argv[0]);
+    return 2;
+}
