@@ -61,6 +61,8 @@ FormScore::FormScore(std::filesystem::path file, QWidget* parent)
     grid_->setFont(WindowFont());
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The rank column is only as wide as "10": clip like a grid cell rather than show "...".
+    grid_->setTextElideMode(Qt::ElideNone);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The heading row and rank column are cells of the grid, as the rows are numbered from the
@@ -90,6 +92,8 @@ FormScore::FormScore(std::filesystem::path file, QWidget* parent)
                         QMessageBox::Ok, this);
         box.exec();
     }
+    // As in a grid control, the first cell below the headings starts as the current one.
+    grid_->setCurrentCell(1, 1);
     grid_->setFocus();
 }
 
