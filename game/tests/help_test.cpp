@@ -8,7 +8,7 @@ namespace quorix {
 namespace {
 
 using fakes::FakePorts;
-using fakes::TableTest;
+using fakes::GameTableTest;
 using ::testing::ElementsAre;
 using ::testing::Ge;
 using ::testing::Le;
@@ -17,7 +17,7 @@ void Hint(GameTable& table) {
     table.ActionCtrl_Click(GameTable::kHint);
 }
 
-TEST_F(TableTest, TwelveHintsWalkThroughOneTwoThreeFour) {
+TEST_F(GameTableTest, TwelveHintsWalkThroughOneTwoThreeFour) {
     NewGame({{1, 2, 3, 4}});
     ASSERT_EQ(SolveCurrentHand(table), "(1x2)x(3x4)=24");
     const char* formulas[] = {"(",         "(1",         "(1x",        "(1x2",
@@ -42,7 +42,7 @@ TEST_F(TableTest, TwelveHintsWalkThroughOneTwoThreeFour) {
     EXPECT_EQ(table.State().accumulatedSeconds, "840");
 }
 
-TEST_F(TableTest, HintTakesATenInOneStep) {
+TEST_F(GameTableTest, HintTakesATenInOneStep) {
     NewGame({{10, 10, 4, 4}});
     ASSERT_EQ(SolveCurrentHand(table), "(10x10-4)%4=24");
     Hint(table);
@@ -55,7 +55,7 @@ TEST_F(TableTest, HintTakesATenInOneStep) {
     EXPECT_TRUE(table.Card(1).enabled) << "only one 10 is taken";
 }
 
-TEST_F(TableTest, HintOnAHandWithoutSolutionEndsItFree) {
+TEST_F(GameTableTest, HintOnAHandWithoutSolutionEndsItFree) {
     NewGame({{1, 1, 1, 1}});
     Hint(table);
     EXPECT_EQ(table.UserFormula(), "No solution!");
@@ -68,7 +68,7 @@ TEST_F(TableTest, HintOnAHandWithoutSolutionEndsItFree) {
     }
 }
 
-TEST_F(TableTest, FormulaFinishedAfterThreeHintsScoresWithTheirTime) {
+TEST_F(GameTableTest, FormulaFinishedAfterThreeHintsScoresWithTheirTime) {
     NewGame({{1, 2, 3, 4}});
     Hint(table);
     Hint(table);
@@ -81,7 +81,7 @@ TEST_F(TableTest, FormulaFinishedAfterThreeHintsScoresWithTheirTime) {
     EXPECT_EQ(table.TotalScore(), "30000") << "215 s is the band of 200..249 s";
 }
 
-TEST_F(TableTest, EraseRestartsTheHintsAndEachCostsAgain) {
+TEST_F(GameTableTest, EraseRestartsTheHintsAndEachCostsAgain) {
     NewGame({{1, 2, 3, 4}});
     Hint(table);
     Hint(table);
@@ -92,7 +92,7 @@ TEST_F(TableTest, EraseRestartsTheHintsAndEachCostsAgain) {
     EXPECT_EQ(table.State().accumulatedSeconds, "210");
 }
 
-TEST_F(TableTest, HintAfterThePlayersOwnInputStillCountsAndTakesTheCard) {
+TEST_F(GameTableTest, HintAfterThePlayersOwnInputStillCountsAndTakesTheCard) {
     NewGame({{1, 2, 3, 4}});
     Enter("2");
     Hint(table); // "(" after a number is refused
@@ -105,7 +105,7 @@ TEST_F(TableTest, HintAfterThePlayersOwnInputStillCountsAndTakesTheCard) {
     EXPECT_EQ(table.State().accumulatedSeconds, "140");
 }
 
-TEST_F(TableTest, SolverShowsTheSolutionAndEndsTheHandUnscored) {
+TEST_F(GameTableTest, SolverShowsTheSolutionAndEndsTheHandUnscored) {
     const struct {
         fakes::HandValues hand;
         const char* shown;
@@ -127,7 +127,7 @@ TEST_F(TableTest, SolverShowsTheSolutionAndEndsTheHandUnscored) {
     }
 }
 
-TEST_F(TableTest, RightNoSolutionClaimScoresLikeARightFormula) {
+TEST_F(GameTableTest, RightNoSolutionClaimScoresLikeARightFormula) {
     NewGame({{1, 1, 1, 1}});
     ports.clock.Advance(20);
     table.Timer1_Timer();
@@ -140,7 +140,7 @@ TEST_F(TableTest, RightNoSolutionClaimScoresLikeARightFormula) {
     EXPECT_EQ(table.TotalScore(), "69900"); // 19900 + 50000
 }
 
-TEST_F(TableTest, WrongNoSolutionClaimOnlySaysSo) {
+TEST_F(GameTableTest, WrongNoSolutionClaimOnlySaysSo) {
     NewGame({{1, 2, 3, 4}});
     Enter("1+");
     ports.wave.played.clear();
@@ -155,7 +155,7 @@ TEST_F(TableTest, WrongNoSolutionClaimOnlySaysSo) {
     EXPECT_TRUE(table.Card(1).enabled);
 }
 
-TEST_F(TableTest, SolverOnHandTenEndsTheGameWithTheTotalSoFar) {
+TEST_F(GameTableTest, SolverOnHandTenEndsTheGameWithTheTotalSoFar) {
     NewGame({{1, 2, 3, 4}});
     Enter("1x2x3x4");
     for (int hand = 1; hand < kHands; ++hand) {

@@ -4,9 +4,9 @@
 namespace quorix {
 namespace {
 
-using fakes::TableTest;
+using fakes::GameTableTest;
 
-TEST_F(TableTest, KeysEnterCardsAndOperators) {
+TEST_F(GameTableTest, KeysEnterCardsAndOperators) {
     const struct {
         fakes::HandValues hand;
         const char* keys;
@@ -47,7 +47,7 @@ TEST_F(TableTest, KeysEnterCardsAndOperators) {
     }
 }
 
-TEST_F(TableTest, KeysBeforeTheFirstGameAreIgnored) {
+TEST_F(GameTableTest, KeysBeforeTheFirstGameAreIgnored) {
     Type("1+2a10(");
     EXPECT_EQ(table.UserFormula(), "");
     EXPECT_FALSE(table.State().pendingOne);
@@ -55,7 +55,7 @@ TEST_F(TableTest, KeysBeforeTheFirstGameAreIgnored) {
     EXPECT_EQ(table.StatusPanel(), "To start, select menu Game/New");
 }
 
-TEST_F(TableTest, KeysWorkInTheTenthHand) {
+TEST_F(GameTableTest, KeysWorkInTheTenthHand) {
     table.START_Click();
     for (int hand = 1; hand < kHands; ++hand) {
         table.ActionCtrl_Click(GameTable::kNext);
@@ -66,7 +66,7 @@ TEST_F(TableTest, KeysWorkInTheTenthHand) {
     EXPECT_NE(table.UserFormula(), "") << "the keyboard plays the tenth hand like the mouse";
 }
 
-TEST_F(TableTest, KeysEnterNothingOnceTheHandIsOver) {
+TEST_F(GameTableTest, KeysEnterNothingOnceTheHandIsOver) {
     NewGame({{1, 10, 2, 3}});
     table.ActionCtrl_Click(GameTable::kSolver);
     const std::string shown = table.UserFormula();
@@ -74,7 +74,7 @@ TEST_F(TableTest, KeysEnterNothingOnceTheHandIsOver) {
     EXPECT_EQ(table.UserFormula(), shown);
 }
 
-TEST_F(TableTest, WaitingOneSurvivesNextAndEntersTheNewHandsOne) {
+TEST_F(GameTableTest, WaitingOneSurvivesNextAndEntersTheNewHandsOne) {
     NewGame({{1, 10, 2, 3}, {5, 1, 6, 7}});
     Type("1");
     ASSERT_TRUE(table.State().pendingOne);
@@ -85,7 +85,7 @@ TEST_F(TableTest, WaitingOneSurvivesNextAndEntersTheNewHandsOne) {
     EXPECT_FALSE(table.Card(1).enabled) << "the 1 of the new hand was entered";
 }
 
-TEST_F(TableTest, WaitingOneSurvivesErase) {
+TEST_F(GameTableTest, WaitingOneSurvivesErase) {
     NewGame({{1, 10, 2, 3}});
     Type("1");
     table.ClearFormula_Click();

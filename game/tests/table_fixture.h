@@ -12,7 +12,7 @@
 namespace quorix::fakes {
 
 /// The table after its window has loaded, with every port faked.
-class TableTest : public ::testing::Test {
+class GameTableTest : public ::testing::Test {
 protected:
     void SetUp() override { table.FormLoad(); }
 

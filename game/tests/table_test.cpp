@@ -9,7 +9,7 @@ namespace quorix {
 namespace {
 
 using fakes::FakePorts;
-using fakes::TableTest;
+using fakes::GameTableTest;
 using ::testing::AllOf;
 using ::testing::Each;
 using ::testing::ElementsAre;
@@ -45,7 +45,7 @@ bool AnyControlEnabled(const GameTable& table) {
 
 // ---- window load and close
 
-TEST_F(TableTest, LoadShowsBacksAndDisablesTheGame) {
+TEST_F(GameTableTest, LoadShowsBacksAndDisablesTheGame) {
     EXPECT_FALSE(AnyControlEnabled(table));
     for (int k = 0; k < kPositions; ++k) {
         EXPECT_EQ(table.Card(k).picture, table.State().cardBack);
@@ -141,7 +141,7 @@ TEST(GameTableLoad, CloseStoresBothSwitchesAsTheirCheckMarks) {
     }
 }
 
-TEST_F(TableTest, MusicMenuPausesAndResumesAndTheEndRewindsAndPlays) {
+TEST_F(GameTableTest, MusicMenuPausesAndResumesAndTheEndRewindsAndPlays) {
     ports.music.commands.clear();
     table.mnuBackground_Click();
     table.mnuBackground_Click();
@@ -162,7 +162,7 @@ TEST(GameTableLoad, DestroyedTableUnhooksTheMusicEnd) {
 
 // ---- dealing and the game's course
 
-TEST_F(TableTest, WholeGameDealsEveryCardOnceAndNextIsOffInHandTen) {
+TEST_F(GameTableTest, WholeGameDealsEveryCardOnceAndNextIsOffInHandTen) {
     table.START_Click();
     std::multiset<int> dealt;
     for (int hand = 1; hand <= kHands; ++hand) {
@@ -188,7 +188,7 @@ TEST_F(TableTest, WholeGameDealsEveryCardOnceAndNextIsOffInHandTen) {
     EXPECT_TRUE(ports.dialogs.messages.empty()) << "the game ends only when hand 10 ends";
 }
 
-TEST_F(TableTest, RightFormulaInHandTenEndsTheGameWithMessageAndTopTen) {
+TEST_F(GameTableTest, RightFormulaInHandTenEndsTheGameWithMessageAndTopTen) {
     NewGame(kHandTenIs1234);
     for (int hand = 1; hand < kHands; ++hand) {
         table.ActionCtrl_Click(GameTable::kNext);
@@ -202,7 +202,7 @@ TEST_F(TableTest, RightFormulaInHandTenEndsTheGameWithMessageAndTopTen) {
     EXPECT_FALSE(AnyControlEnabled(table)) << "game over: only the menus work";
 }
 
-TEST_F(TableTest, GameWithTotalZeroEndsSilently) {
+TEST_F(GameTableTest, GameWithTotalZeroEndsSilently) {
     table.START_Click();
     for (int hand = 1; hand <= kHands; ++hand) {
         table.ActionCtrl_Click(GameTable::kSolver);
@@ -213,7 +213,7 @@ TEST_F(TableTest, GameWithTotalZeroEndsSilently) {
     EXPECT_TRUE(ports.topTen.totals.empty());
 }
 
-TEST_F(TableTest, NewGameInTheMiddleStartsOverWithoutMessage) {
+TEST_F(GameTableTest, NewGameInTheMiddleStartsOverWithoutMessage) {
     NewGame({{1, 2, 3, 4}});
     Enter("1x2x3x4");
     ASSERT_EQ(table.TotalScore(), "70000");
@@ -228,7 +228,7 @@ TEST_F(TableTest, NewGameInTheMiddleStartsOverWithoutMessage) {
     EXPECT_TRUE(ports.topTen.totals.empty());
 }
 
-TEST_F(TableTest, NextSkipsAnUnsolvedHandWithoutScore) {
+TEST_F(GameTableTest, NextSkipsAnUnsolvedHandWithoutScore) {
     NewGame({{1, 2, 3, 4}, {2, 3, 4, 5}, {6, 6, 6, 6}});
     Enter("1x2x3x4");
     table.ActionCtrl_Click(GameTable::kNext);
@@ -242,7 +242,7 @@ TEST_F(TableTest, NextSkipsAnUnsolvedHandWithoutScore) {
 
 // ---- formula entry
 
-TEST_F(TableTest, EntryRulesRefuseWithTheirMessages) {
+TEST_F(GameTableTest, EntryRulesRefuseWithTheirMessages) {
     const struct {
         const char* inputs;
         const char* formula;
@@ -277,7 +277,7 @@ TEST_F(TableTest, EntryRulesRefuseWithTheirMessages) {
     }
 }
 
-TEST_F(TableTest, RefusedCardStaysAvailable) {
+TEST_F(GameTableTest, RefusedCardStaysAvailable) {
     NewGame({{1, 2, 3, 4}});
     Enter("1");
     table.Card_Click(1); // the 2, right after a number
@@ -287,7 +287,7 @@ TEST_F(TableTest, RefusedCardStaysAvailable) {
     EXPECT_EQ(table.Card(0).picture, TableCard::kNoPicture) << "a used card loses its picture";
 }
 
-TEST_F(TableTest, FourthCardJudgesWithMissingBracketsAndValueFormats) {
+TEST_F(GameTableTest, FourthCardJudgesWithMissingBracketsAndValueFormats) {
     const struct {
         fakes::HandValues hand;
         const char* inputs;
@@ -317,7 +317,7 @@ TEST_F(TableTest, FourthCardJudgesWithMissingBracketsAndValueFormats) {
     }
 }
 
-TEST_F(TableTest, DivisionByZeroIsWrongAfterTheEvaluatorsMessage) {
+TEST_F(GameTableTest, DivisionByZeroIsWrongAfterTheEvaluatorsMessage) {
     NewGame({{1, 2, 2, 3}});
     Enter("1%(2-2)x3");
     EXPECT_EQ(table.UserFormula(), "1%(2-2)x3 = 0");
@@ -327,7 +327,7 @@ TEST_F(TableTest, DivisionByZeroIsWrongAfterTheEvaluatorsMessage) {
     EXPECT_TRUE(table.Timer1Enabled());
 }
 
-TEST_F(TableTest, AfterWrongFormulaOnlyEraseAndTheActionsWork) {
+TEST_F(GameTableTest, AfterWrongFormulaOnlyEraseAndTheActionsWork) {
     NewGame({{1, 2, 3, 4}});
     for (int tick = 0; tick < 3; ++tick) {
         table.Timer1_Timer();
@@ -373,7 +373,7 @@ TEST(GameTableScore, HandScoreAtTheBandEdges) {
     }
 }
 
-TEST_F(TableTest, BonusFallsByHundredEachTickToZeroAndStays) {
+TEST_F(GameTableTest, BonusFallsByHundredEachTickToZeroAndStays) {
     table.Timer1_Timer(); // the timer is off before the first game
     EXPECT_EQ(table.ClockTick(), "");
     table.START_Click();
@@ -392,7 +392,7 @@ TEST_F(TableTest, BonusFallsByHundredEachTickToZeroAndStays) {
     EXPECT_EQ(table.ClockTick(), "20000");
 }
 
-TEST_F(TableTest, SolvedHandsScoreByTimeAndBonusAndAddUp) {
+TEST_F(GameTableTest, SolvedHandsScoreByTimeAndBonusAndAddUp) {
     NewGame({{1, 2, 3, 4}, {4, 1, 2, 3}, {6, 6, 6, 6}});
     ports.clock.Advance(30);
     for (int tick = 0; tick < 10; ++tick) {
@@ -413,7 +413,7 @@ TEST_F(TableTest, SolvedHandsScoreByTimeAndBonusAndAddUp) {
     EXPECT_EQ(table.State().runningTotal, "124000");
 }
 
-TEST_F(TableTest, UnsolvedHandKeepsTheClockRunning) {
+TEST_F(GameTableTest, UnsolvedHandKeepsTheClockRunning) {
     NewGame({{1, 2, 3, 4}});
     table.ActionCtrl_Click(GameTable::kSolver);
     EXPECT_TRUE(table.Timer1Enabled());
@@ -422,7 +422,7 @@ TEST_F(TableTest, UnsolvedHandKeepsTheClockRunning) {
     EXPECT_EQ(table.TotalScore(), "0");
 }
 
-TEST_F(TableTest, ElapsedBeyondSixteenBitsScoresZeroNotAWrappedTime) {
+TEST_F(GameTableTest, ElapsedBeyondSixteenBitsScoresZeroNotAWrappedTime) {
     // 65546 seconds would wrap to 10 in 16 bits and score a full 70000.
     const std::int64_t cases[] = {65546, 100000, 500};
     for (std::int64_t seconds : cases) {
@@ -436,7 +436,7 @@ TEST_F(TableTest, ElapsedBeyondSixteenBitsScoresZeroNotAWrappedTime) {
 
 // ---- sound
 
-TEST_F(TableTest, SoundKindForEachEventAndStatusAfterItsSound) {
+TEST_F(GameTableTest, SoundKindForEachEventAndStatusAfterItsSound) {
     std::vector<std::string> statusWhilePlaying;
     ports.wave.onPlay = [&](int) { statusWhilePlaying.push_back(table.StatusPanel()); };
     NewGame({{1, 2, 3, 4}, {4, 1, 2, 3}});
@@ -460,7 +460,7 @@ TEST_F(TableTest, SoundKindForEachEventAndStatusAfterItsSound) {
     EXPECT_EQ(table.StatusPanel(), "Right!");
 }
 
-TEST_F(TableTest, GoodAndBadSoundsAreChosenByTheDraw) {
+TEST_F(GameTableTest, GoodAndBadSoundsAreChosenByTheDraw) {
     const struct {
         double draw;
         int good;
@@ -476,7 +476,7 @@ TEST_F(TableTest, GoodAndBadSoundsAreChosenByTheDraw) {
     }
 }
 
-TEST_F(TableTest, NoSoundWhileSoundEffectsAreOff) {
+TEST_F(GameTableTest, NoSoundWhileSoundEffectsAreOff) {
     table.mnuSoundeffect_Click();
     EXPECT_FALSE(table.State().soundEffectsOn);
     NewGame({{1, 2, 3, 4}, {4, 1, 2, 3}});
@@ -490,7 +490,7 @@ TEST_F(TableTest, NoSoundWhileSoundEffectsAreOff) {
     EXPECT_EQ(ports.wave.played.size(), 1u);
 }
 
-TEST_F(TableTest, RenderHandlerRunsBeforeBlockingSoundsAndBoxes) {
+TEST_F(GameTableTest, RenderHandlerRunsBeforeBlockingSoundsAndBoxes) {
     std::vector<std::string> formulaAtRender;
     table.SetRenderHandler([&] { formulaAtRender.push_back(table.UserFormula()); });
     NewGame(kHandTenIs1234);
