@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -233,6 +236,31 @@ TEST(TopTenWrite, ReadOnlyFolderKeepsTheOldFile) {
     TopTenList list{Entry("New", 99)};
     EXPECT_EQ(WriteTopTen(list, 1, folder.file()), WriteResult::Failed);
     EXPECT_EQ(FileBytes(folder.file()), before);
+}
+
+TEST(TopTenWrite, AWriteCutShortLikeAFullDiskKeepsTheOldFile) {
+    // A file size limit stops the write part-way, for root as for anyone: the disk is "full"
+    // after 50 bytes, in the middle of the second record.
+    TempFolder folder;
+    WriteEntries(folder.file(), {Entry("Old", 50), Entry("Older", 40)});
+    const auto before = FileBytes(folder.file());
+    TopTenList list{Entry("New", 99), Entry("Old", 50), Entry("Older", 40)};
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 50;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const WriteResult result = WriteTopTen(list, 3, folder.file());
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(result, WriteResult::Failed);
+    EXPECT_EQ(FileBytes(folder.file()), before);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& item : std::filesystem::directory_iterator(folder.path())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u) << "the cut-short new file must be cleaned up";
 }
 
 TEST(TopTenWrite, AReplacementThatCannotBePutInPlaceChangesNothing) {
