@@ -57,8 +57,8 @@ key alt+s; shot 08-solver
 key alt+n; shot 09-next-hand
 xdotool mousemove $((X + 428)) $((Y + menu + 100)); shot 10-tooltip 2.5
 xdotool mousemove 700 500
-click 20 52; click 52 161; click 20 52; click 292 161; click 20 52; click 172 161; click 20 52
-click 212 161; shot 11-judged                       # card + card + card + card, any value
+click 52 161; click 20 52; click 132 161; click 20 52; click 212 161; click 20 52
+click 292 161; shot 11-judged                       # 4 cards joined by "+": judged
 key alt+g t; shot 12-topten 1; key Escape; shot 13-back-from-topten
 key alt+h a; shot 14-about 1; key Escape; shot 15-back-from-about
 key alt+g x

@@ -2,6 +2,7 @@
 #include "game/form_quorix.h"
 #include "game/table.h"
 #include "media/ports.h"
+#include "topten/scoree.h"
 #include "ui/firstpaint.h"
 #include "ui/qtclock.h"
 #include "ui/qtdialogs.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-// Stand-ins for the sound, settings and top-ten ports until their real ones land.
+// Stand-ins for the sound and settings ports until their real ones land.
 class SilentWavePlayer final : public quorix::WavePlayer {
 public:
     void PlayResourceWave(int) override {}
@@ -28,10 +29,6 @@ public:
     std::string LoadSetting(const std::string&) override { return "On"; }
     void StoreSetting(const std::string&, const std::string&) override {}
 };
-class NoTopTen final : public quorix::TopTen {
-public:
-    void RecordGameScore(std::int32_t) override {}
-};
 
 } // namespace
 
@@ -46,12 +43,12 @@ int main(int argc, char* argv[]) {
     SilentWavePlayer wavePlayer;
     SilentMusic music;
     DefaultSettings settings;
-    NoTopTen topTen;
+    quorix::FileTopTen topTen(dialogs, clock);
     quorix::GameTable table(dialogs, clock, random, wavePlayer, music, settings, topTen);
 
     quorix::FormQuorix window(table, dialogs);
     dialogs.SetParent(&window);
-    window.show();
     quorix::ExitAfterFirstPaintIfAsked(&window);
+    window.show();
     return QApplication::exec();
 }
