@@ -153,15 +153,12 @@ std::string Spelling(std::string_view chars, bool word) {
 // Rounds to the nearest whole number, ties to the even one, without depending on the
 // floating-point environment's rounding mode.
 double RoundHalfEven(double x) {
-    const double below = std::floor(x);
-    const double fraction = x - below; // exact for every finite double
-    if (fraction > 0.5) {
-        return below + 1.0;
+    // x - trunc(x) is exact, so a tie is recognised exactly; half of a tie is a quarter off
+    // a whole number, and rounding that half picks the even neighbour.
+    if (std::fabs(x - std::trunc(x)) == 0.5) {
+        return 2.0 * std::round(x / 2.0);
     }
-    if (fraction < 0.5) {
-        return below;
-    }
-    return std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
+    return std::round(x);
 }
 
 // A number in [0, 1) that depends on `x` alone: rnd() of a negative argument.

@@ -69,6 +69,10 @@ TEST(EvaluateValues, WholeNumberOperatorsRoundTiesToEven) {
         {"-2.5 \\ 1", -2},
         {"-3.5 \\ 1", -4},
         {"2.6 \\ 1", 3},
+        {"4.5 \\ 1", 4},
+        {"5.5 \\ 1", 6},
+        {"0.49999999999999994 \\ 1", 0}, // just below a half: floor(x + 0.5) would give 1
+        {"-0.49999999999999994 \\ 1", 0},
         {"7 mod 3", 1},
         {"-7 mod 3", -1}, // sign of the left operand
         {"7 mod -3", 1},
