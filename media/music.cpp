@@ -3,8 +3,11 @@
 
 #include "media/audio.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 #include <QObject>
+#include <QTimer>
 
 #include <SDL_mixer.h>
 
@@ -25,6 +28,42 @@ void HaltOnPurpose() {
     Mix_HaltMusic();
     haltingOnPurpose = false;
 }
+
+// Calls `ready` once, after the first widget paint of the application has finished (or after
+// a fallback delay for a program that never paints).
+class FirstFrameWatch : public QObject {
+public:
+    FirstFrameWatch(QObject* parent, std::function<void()> ready)
+        : QObject(parent), ready_(std::move(ready)) {
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(2000, this, [this] { Fire(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            // Queued, so the frame is finished and shown before the load begins.
+            QMetaObject::invokeMethod(
+                this, [this] { Fire(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void Fire() {
+        if (ready_) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            auto ready = std::move(ready_);
+            ready_ = nullptr;
+            ready();
+            deleteLater();
+        }
+    }
+
+    std::function<void()> ready_;
+    bool seen_ = false;
+};
 
 } // namespace
 
@@ -57,10 +96,18 @@ void SdlMusicDevice::Open() {
     std::lock_guard lock(mutex_);
     wanted_ = State::Stopped;
     if (!loaded_) {
-        if (!loader_.joinable()) {
-            loader_ = std::thread(&SdlMusicDevice::Load, this);
+        if (!loadRequested_) {
+            loadRequested_ = true;
+            if (QCoreApplication::instance() == nullptr) {
+                StartLoadLocked();
+            } else {
+                new FirstFrameWatch(notifier_.get(), [this] {
+                    std::lock_guard later(mutex_);
+                    StartLoadLocked();
+                });
+            }
         }
-        return; // the load in progress applies the stopped state when it completes
+        return; // the load applies the stopped state when it completes
     }
     ApplyLocked(true);
     if (played_) {
@@ -95,11 +142,27 @@ void SdlMusicDevice::SetFinishedHandler(std::function<void()> handler) {
 }
 
 bool SdlMusicDevice::WaitUntilReady() {
+    {
+        std::lock_guard lock(mutex_);
+        StartLoadLocked();
+    }
     if (loader_.joinable()) {
         loader_.join();
     }
     std::lock_guard lock(mutex_);
     return music_ != nullptr;
+}
+
+bool SdlMusicDevice::LoadStarted() {
+    std::lock_guard lock(mutex_);
+    return loader_.joinable() || loaded_;
+}
+
+// Starts the first load if it has been asked for and has not begun. With mutex_ held.
+void SdlMusicDevice::StartLoadLocked() {
+    if (loadRequested_ && !loaded_ && !loader_.joinable()) {
+        loader_ = std::thread(&SdlMusicDevice::Load, this);
+    }
 }
 
 // Runs on the worker thread: everything slow (device, synthesizer, SoundFont) happens here.

@@ -18,8 +18,10 @@ namespace quorix {
 std::filesystem::path DefaultSoundFont();
 
 /// The music device over SDL_mixer. Opening the audio device and loading the file with its
-/// SoundFont takes about 100 ms and 18 MiB, so it happens on a worker thread started by the
-/// first Open(): the window paints meanwhile. Commands given before the load completes are
+/// SoundFont takes about 60-100 ms and 18 MiB, so it happens on a worker thread, started once
+/// the program has painted its first frame after the first Open() (at once when there is no
+/// Qt application; after 2 s if nothing paints). Started during start-up, the load's library
+/// loading holds back the window's own. Commands given before the load completes are
 /// remembered and applied when it does (a Pause before then is honoured). The file is loaded
 /// once and kept while it has not been played; SDL_mixer cannot rewind a MIDI stream, so an
 /// Open() after playing loads it afresh, again in the background. The music loops inside the
@@ -51,10 +53,13 @@ public:
     /// Waits for the background load to finish and returns whether the music can sound.
     /// For tests and measurements; the game never needs to wait.
     bool WaitUntilReady();
+    /// Whether the background load has begun. For tests.
+    bool LoadStarted();
 
 private:
     enum class State { Closed, Stopped, Playing, Paused };
 
+    void StartLoadLocked();
     void Load();
     void ApplyLocked(bool rewind);
     static void OnMusicFinished();
@@ -69,7 +74,8 @@ private:
     State sounding_ = State::Closed; // what SDL is doing
     _Mix_Music* music_ = nullptr;
     bool loaded_ = false;
-    bool played_ = false; // music_ has moved from its beginning and cannot go back
+    bool loadRequested_ = false; // the first Open() came; the load waits for a painted frame
+    bool played_ = false;        // music_ has moved from its beginning and cannot go back
     std::thread loader_;
 };
 

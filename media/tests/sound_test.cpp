@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QWidget>
 
 #include <SDL_mixer.h>
 
@@ -520,6 +521,28 @@ private slots:
         CloseAudio();
     }
 
+    // Start-up: the first Open() comes before the window is shown, and the expensive part
+    // must wait for the first frame (the fallback for a program that never paints is 2 s).
+    void loadWaitsForTheFirstPaintedFrame() {
+        DiskAudio audio(Path("first-frame.raw"));
+        SdlMusicDevice music(Path("steps.mid").toStdString());
+        music.Open();
+        music.Play();
+        QCoreApplication::processEvents();
+        QVERIFY(!music.LoadStarted());
+        QWidget window;
+        window.resize(120, 80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(music.LoadStarted(), 1500);
+        QVERIFY(music.WaitUntilReady());
+        const double ready = audio.Frames() / double(audio.Rate());
+        QVERIFY(audio.WaitForSeconds(0.5));
+        const Recording rec = audio.Finish();
+        // The Play given before the load is carried out when it completes.
+        QVERIFY(rec.Peak(ready, ready + 0.5) > kSound);
+    }
+
     // The shipped music: how it sounds, how loud, and that its end runs into its beginning.
     void shippedMusicLoopsSeamlessly() {
         DiskAudio audio(Path("shipped.raw"), 1);
@@ -558,5 +581,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SoundTest)
+QTEST_MAIN(SoundTest)
 #include "sound_test.moc"
