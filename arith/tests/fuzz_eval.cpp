@@ -33,6 +33,7 @@ private:
 
 } // namespace
 
+/// One fuzz input: any bytes as the text of one evaluation.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     NullDialogs dialogs;
     FixedRandom random;
