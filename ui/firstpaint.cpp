@@ -1,4 +1,4 @@
-// The first-paint hook of the start-up benchmark.
+// Running work after a window's first frame, and the first-paint hook of the start-up benchmark.
 #include "ui/firstpaint.h"
 
 #include <QCoreApplication>
@@ -9,44 +9,49 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace quorix {
 namespace {
 
 // Sees the Paint events of one widget tree; after the first one the frame is flushed to the
-// screen in the same pass, so a zero timer that fires next reports a frame already shown.
+// screen in the same pass, so a zero timer that fires next runs with the frame already shown.
 class FirstPaintWatcher final : public QObject {
 public:
-    using QObject::QObject;
+    FirstPaintWatcher(QObject* parent, std::function<void()> action)
+        : QObject(parent), action_(std::move(action)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !reported_) {
-            reported_ = true;
-            QTimer::singleShot(0, this, [] {
-                std::fputs("first-paint\n", stdout);
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
+        if (event->type() == QEvent::Paint && action_) {
+            QTimer::singleShot(0, parent(), std::exchange(action_, nullptr));
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    bool reported_ = false;
+    std::function<void()> action_;
 };
 
 } // namespace
+
+void AfterFirstPaint(QWidget* window, std::function<void()> action) {
+    auto* watcher = new FirstPaintWatcher(window, std::move(action));
+    window->installEventFilter(watcher);
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        child->installEventFilter(watcher);
+    }
+}
 
 void ExitAfterFirstPaintIfAsked(QWidget* window) {
     if (std::getenv(kFirstPaintExitVariable) == nullptr) {
         return;
     }
-    auto* watcher = new FirstPaintWatcher(window);
-    window->installEventFilter(watcher);
-    for (QWidget* child : window->findChildren<QWidget*>()) {
-        child->installEventFilter(watcher);
-    }
+    AfterFirstPaint(window, [] {
+        std::fputs("first-paint\n", stdout);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
 }
 
 } // namespace quorix
