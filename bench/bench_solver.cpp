@@ -22,27 +22,26 @@ std::vector<Hand> AllHands() {
 }
 
 // The general method the solver is measured against: combine any two of the remaining numbers
-// with + - x % in both orders until one number is left, and stop at the first 24. No heap, no
-// copies beyond one small array per level, so it is a fair opponent.
-bool Reaches24(const double* v, int n) {
+// with + - x % in both orders until one number is left, and stop at the first 24. It works in
+// place (the result takes the first slot, the last number fills the second) with no heap and no
+// copies, so it is a fair opponent.
+bool Reaches24(double* v, int n) {
     if (n == 1)
         return std::fabs(v[0] - 24) < 1e-6;
-    double rest[4];
     for (int i = 0; i < n; ++i) {
         for (int j = i + 1; j < n; ++j) {
-            int m = 0;
-            for (int k = 0; k < n; ++k)
-                if (k != i && k != j)
-                    rest[m++] = v[k];
             const double a = v[i], b = v[j];
+            v[j] = v[n - 1];
             const double results[6] = {a + b, a - b, b - a, a * b, a / b, b / a};
             for (int r = 0; r < 6; ++r) {
                 if ((r == 4 && b == 0) || (r == 5 && a == 0))
                     continue;
-                rest[m] = results[r];
-                if (Reaches24(rest, m + 1))
+                v[i] = results[r];
+                if (Reaches24(v, n - 1))
                     return true;
             }
+            v[i] = a;
+            v[j] = b;
         }
     }
     return false;
@@ -60,7 +59,7 @@ void BM_ExhaustiveReference(benchmark::State& state) {
     const auto hands = AllHands();
     for (auto _ : state)
         for (const Hand& h : hands) {
-            const double v[4] = {double(h[0]), double(h[1]), double(h[2]), double(h[3])};
+            double v[4] = {double(h[0]), double(h[1]), double(h[2]), double(h[3])};
             benchmark::DoNotOptimize(Reaches24(v, 4));
         }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(hands.size()));

@@ -3,8 +3,11 @@
 
 #include "arith/formula.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <limits>
+#include <string_view>
 
 namespace quorix {
 namespace {
@@ -114,6 +117,76 @@ bool PathValue(const Path& path, double& value) {
     return false;
 }
 
+// Most pairs fit none of the targets asked of them: that is where a search without an answer
+// spends its time. So the three `SolveThreeLast` steps of one `SolveThree` are checked at once,
+// one step per lane of a vector (a GCC and Clang extension), against every `SolvePair` test of
+// every target: the same float differences, squared and held against a tolerance a little wider
+// than `NearlyEqual`'s, so that the check never passes over a fit. Only what it lets through
+// gets the real tests.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = std::int32_t __attribute__((vector_size(16)));
+
+/// The numbers of one `SolveThree` set, laid out once for all the targets asked of it: lane 0
+/// holds the pair p, q with r last, lane 1 the pair q, r with p last, lane 2 the pair r, p with
+/// q last; lane 3 is never a fit.
+struct Triple {
+    Whole pair[3][2];
+    Whole last[3];
+    Lanes n, divisor, sum, pq, qp, product, fp, fq;
+    LaneMask lastNonZero;
+
+    Triple(Whole p, Whole q, Whole r)
+        : pair{{p, q}, {q, r}, {r, p}}, last{r, p, q}, lastNonZero{r != 0, p != 0, q != 0, 0} {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const auto fr = static_cast<float>(r), fp0 = static_cast<float>(p),
+                   fq0 = static_cast<float>(q);
+        n = Lanes{fr, fp0, fq0, 1};
+        // Dividing by a last 0 is never tried; 1 stands in for it so that no lane divides by 0.
+        divisor = Lanes{r != 0 ? fr : 1, p != 0 ? fp0 : 1, q != 0 ? fq0 : 1, 1};
+        // Whole vectors at once: filling lanes one by one goes through memory and stalls.
+        const auto f = [](Whole x) { return static_cast<float>(x); };
+        sum = Lanes{f(p + q), f(q + r), f(r + p), nan};
+        pq = Lanes{f(p - q), f(q - r), f(r - p), nan};
+        qp = Lanes{f(q - p), f(r - q), f(p - r), nan};
+        product = Lanes{f(p * q), f(q * r), f(r * p), nan};
+        fp = Lanes{f(p), f(q), f(r), nan};
+        fq = Lanes{f(q), f(r), f(p), nan};
+    }
+
+    /// The lanes in which some `SolvePair` test may hold for the target of that lane.
+    LaneMask MayFit(Lanes target) const {
+        constexpr float wide = 0.0011f * 0.0011f;
+        const Lanes dSum = sum - target, dPq = pq - target, dQp = qp - target,
+                    dProduct = product - target, dOverP = fp * target - fq,
+                    dOverQ = fq * target - fp;
+        return (dSum * dSum < wide) | (dPq * dPq < wide) | (dQp * dQp < wide) |
+               (dProduct * dProduct < wide) | (dOverP * dOverP < wide) | (dOverQ * dOverQ < wide);
+    }
+};
+
+/// What the quick check let through for one `SolveThree` target: per step of `SolveThreeLast`
+/// the lanes (the three last numbers) that may fit, and per lane whether any step may.
+struct ThreeFits {
+    LaneMask step[4];
+    LaneMask any;
+    bool Any() const { return (any[0] | any[1] | any[2]) != 0; }
+};
+
+/// The quick check of all twelve `SolveThreeLast` targets of `triple` for the target t.
+ThreeFits QuickCheck(const Triple& triple, float t) {
+    // The same targets as `SolveThreeLast` computes, lane by lane: |t - n| is t - n above n and
+    // n - t otherwise, exactly, as float subtraction is symmetric.
+    const Lanes target = Lanes{t, t, t, t};
+    const Lanes difference = target - triple.n;
+    ThreeFits fits;
+    fits.step[0] = triple.MayFit(difference < 0 ? -difference : difference);
+    fits.step[1] = triple.MayFit(triple.n + target);
+    fits.step[2] = triple.MayFit(triple.n * target) & triple.lastNonZero;
+    fits.step[3] = triple.MayFit(target / triple.divisor) & triple.lastNonZero;
+    fits.any = fits.step[0] | fits.step[1] | fits.step[2] | fits.step[3];
+    return fits;
+}
+
 /// The search over the fixed family of shapes. Each operation answers whether it found a formula
 /// and leaves its description in `path`.
 class Search {
@@ -143,53 +216,70 @@ public:
     }
 
     /// A formula of p, q, r in which r is applied last to a formula of p and q
-    /// (`SolveThreeLast`).
-    bool SolveThreeLast(Whole p, Whole q, Whole r, float t) {
-        path.threeN = r;
+    /// (`SolveThreeLast`); `mayFit` tells which of the four steps the quick check let through.
+    bool SolveThreeLast(Whole p, Whole q, Whole r, float t, const bool (&mayFit)[4]) {
         const auto n = static_cast<float>(r);
-        if (t > n) {
-            if (Three(LastOp::APlusN) && SolvePair(p, q, t - n))
-                return true;
-        } else if (Three(LastOp::NMinusA) && SolvePair(p, q, n - t)) {
+        const bool above = t > n;
+        path.threeN = r;
+        // Each target is rounded to float before use; a last 0 never occurs with card values,
+        // and dividing by it, or dividing the target by it, would be a division by zero.
+        if (mayFit[0] && SetThree(above ? LastOp::APlusN : LastOp::NMinusA) &&
+            SolvePair(p, q, above ? t - n : n - t))
             return true;
-        }
-        if (Three(LastOp::AMinusN) && SolvePair(p, q, n + t))
+        if (mayFit[1] && SetThree(LastOp::AMinusN) && SolvePair(p, q, n + t))
             return true;
-        // A last 0 never occurs with card values; dividing by it, or dividing the target by
-        // it, would be a division by zero, so those two steps are left out for it.
         if (r == 0)
             return false;
-        if (Three(LastOp::AOverN) && SolvePair(p, q, n * t))
+        if (mayFit[2] && SetThree(LastOp::AOverN) && SolvePair(p, q, n * t))
             return true;
-        return Three(LastOp::ATimesN) && SolvePair(p, q, t / n);
+        return mayFit[3] && SetThree(LastOp::ATimesN) && SolvePair(p, q, t / n);
     }
 
-    /// A formula of p, q, r: r, then p, then q applied last (`SolveThree`).
-    bool SolveThree(Whole p, Whole q, Whole r, float t) {
-        return SolveThreeLast(p, q, r, t) || SolveThreeLast(q, r, p, t) ||
-               SolveThreeLast(r, p, q, t);
+    /// A formula of p, q, r: r, then p, then q applied last (`SolveThree`), for the numbers of
+    /// `triple`, once `fits` (from `QuickCheck` with the same target) has let something through.
+    bool SolveThree(const Triple& triple, float t, const ThreeFits& fits) {
+        for (int i = 0; i < 3; ++i) {
+            if (fits.any[i] == 0)
+                continue;
+            const bool mayFit[4] = {fits.step[0][i] != 0, fits.step[1][i] != 0,
+                                    fits.step[2][i] != 0, fits.step[3][i] != 0};
+            if (SolveThreeLast(triple.pair[i][0], triple.pair[i][1], triple.last[i], t, mayFit))
+                return true;
+        }
+        return false;
     }
 
     /// A formula of all four in which s is applied last to a formula of p, q, r
     /// (`SolveFourLast`).
     bool SolveFourLast(Whole p, Whole q, Whole r, Whole s, float t) {
+        const auto n = static_cast<float>(s);
+        const bool above = t > n;
+        // "(A)%0" would divide by zero whatever A is, and so would the targets t/0 and 0/t.
+        const struct {
+            bool tried;
+            LastOp op;
+            float target;
+        } steps[5] = {
+            {true, above ? LastOp::APlusN : LastOp::NMinusA, above ? t - n : n - t},
+            {true, LastOp::AMinusN, n + t},
+            {s != 0, LastOp::AOverN, n * t},
+            {s != 0, LastOp::ATimesN, s != 0 ? t / n : 0},
+            {t != 0, LastOp::NOverA, t != 0 ? n / t : 0},
+        };
+        // The five checks do not depend on each other, so they run side by side before the
+        // steps are tried in their order.
+        const Triple triple(p, q, r);
+        ThreeFits fits[5];
+        for (int i = 0; i < 5; ++i)
+            fits[i] = QuickCheck(triple, steps[i].target);
         path.shape = Shape::LastNumber;
         path.fourN = s;
-        const auto n = static_cast<float>(s);
-        if (t > n) {
-            if (Four(LastOp::APlusN) && SolveThree(p, q, r, t - n))
+        for (int i = 0; i < 5; ++i) {
+            path.fourOp = steps[i].op;
+            if (steps[i].tried && fits[i].Any() && SolveThree(triple, steps[i].target, fits[i]))
                 return true;
-        } else if (Four(LastOp::NMinusA) && SolveThree(p, q, r, n - t)) {
-            return true;
         }
-        if (Four(LastOp::AMinusN) && SolveThree(p, q, r, n + t))
-            return true;
-        // "(A)%0" would divide by zero whatever A is.
-        if (s != 0 && Four(LastOp::AOverN) && SolveThree(p, q, r, n * t))
-            return true;
-        if (s != 0 && Four(LastOp::ATimesN) && SolveThree(p, q, r, t / n))
-            return true;
-        return t != 0 && Four(LastOp::NOverA) && SolveThree(p, q, r, n / t);
+        return false;
     }
 
     /// A formula in which r and s are combined first into one pair value, which then takes part
@@ -220,15 +310,10 @@ public:
     }
 
 private:
-    /// Records the step of the three-number level; answers true so that it chains in front of
-    /// the step it describes.
-    bool Three(LastOp op) {
+    /// Records the three-number step about to be tried; answers true so that it chains in front
+    /// of that step.
+    bool SetThree(LastOp op) {
         path.threeOp = op;
-        return true;
-    }
-    /// Records the step of the four-number level, chained like `Three`.
-    bool Four(LastOp op) {
-        path.fourOp = op;
         return true;
     }
 
@@ -239,7 +324,9 @@ private:
         path.pairValueOp = op;
         path.pairSecond = second;
         path.pairValue = v;
-        return SolveThree(p, q, v, t);
+        const Triple triple(p, q, v);
+        const ThreeFits fits = QuickCheck(triple, t);
+        return fits.Any() && SolveThree(triple, t, fits);
     }
 
     // The single-precision tests let through formulas that are not 24 once the values are large
@@ -253,100 +340,139 @@ private:
     }
 };
 
-/// Writes n as its decimal digits.
-void AppendNumber(std::string& text, Whole n) {
-    text += std::to_string(n);
-}
+/// A formula text built in a fixed buffer, so that writing the answer allocates only the final
+/// string. The longest text four 16-bit values can give is under 40 characters.
+class Text {
+public:
+    void Add(char c) {
+        if (size_ < sizeof chars_)
+            chars_[size_++] = c;
+    }
+    void Add(std::string_view piece) {
+        for (const char c : piece)
+            Add(c);
+    }
+    /// Writes n as its decimal digits.
+    void Add(Whole n) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        Add(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    }
+    std::string_view View() const { return {chars_, size_}; }
+
+private:
+    char chars_[96];
+    std::size_t size_ = 0;
+};
 
 /// The text of a two-number formula, as `SolvePair` writes it.
-std::string PairText(PairOp op, Whole p, Whole q) {
-    std::string text;
-    text.reserve(24);
+Text PairText(PairOp op, Whole p, Whole q) {
     const bool pFirst = op == PairOp::PPlusQ || op == PairOp::PMinusQ || op == PairOp::PTimesQ ||
                         op == PairOp::POverQ;
-    AppendNumber(text, pFirst ? p : q);
-    switch (op) {
-    case PairOp::PPlusQ:
-        text += '+';
-        break;
-    case PairOp::PMinusQ:
-    case PairOp::QMinusP:
-        text += '-';
-        break;
-    case PairOp::PTimesQ:
-        text += 'x';
-        break;
-    case PairOp::QOverP:
-    case PairOp::POverQ:
-        text += '%';
-        break;
-    }
-    AppendNumber(text, pFirst ? q : p);
+    char sign = '+';
+    if (op == PairOp::PMinusQ || op == PairOp::QMinusP)
+        sign = '-';
+    else if (op == PairOp::PTimesQ)
+        sign = 'x';
+    else if (op == PairOp::QOverP || op == PairOp::POverQ)
+        sign = '%';
+    Text text;
+    text.Add(pFirst ? p : q);
+    text.Add(sign);
+    text.Add(pFirst ? q : p);
     return text;
 }
 
 /// The text of the last number n applied to the rest formula a.
-std::string LastText(LastOp op, const std::string& a, Whole n) {
-    const std::string number = std::to_string(n);
+Text LastText(LastOp op, const Text& a, Whole n) {
+    Text text;
     switch (op) {
     case LastOp::APlusN:
-        return a + "+" + number;
-    case LastOp::NMinusA:
-        return number + "-(" + a + ")";
     case LastOp::AMinusN:
-        return a + "-" + number;
-    case LastOp::AOverN:
-        return "(" + a + ")%" + number;
-    case LastOp::ATimesN:
-        return "(" + a + ")x" + number;
+        text.Add(a.View());
+        text.Add(op == LastOp::APlusN ? '+' : '-');
+        text.Add(n);
+        break;
+    case LastOp::NMinusA:
     case LastOp::NOverA:
-        return number + "%(" + a + ")";
+        text.Add(n);
+        text.Add(op == LastOp::NMinusA ? "-(" : "%(");
+        text.Add(a.View());
+        text.Add(')');
+        break;
+    case LastOp::AOverN:
+    case LastOp::ATimesN:
+        text.Add('(');
+        text.Add(a.View());
+        text.Add(op == LastOp::AOverN ? ")%" : ")x");
+        text.Add(n);
+        break;
     }
-    return a;
+    return text;
 }
 
-/// True for the decimal digits, the only characters of a number in a formula.
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 /// Puts "(" pairText ")" in the place of the first number of `formula` whose value is v, and
 /// appends "=24" (`SubstitutePair`).
-std::string SubstitutePair(const std::string& formula, Whole v, const std::string& pairText) {
-    for (std::size_t i = 0; i < formula.size();) {
-        if (!IsDigit(formula[i])) {
-            ++i;
+Text SubstitutePair(const Text& formula, Whole v, const Text& pairText) {
+    const std::string_view a = formula.View();
+    Text text;
+    bool replaced = false;
+    for (std::size_t i = 0; i < a.size();) {
+        if (!IsDigit(a[i])) {
+            text.Add(a[i++]);
             continue;
         }
         std::size_t end = i;
         Whole number = 0;
         bool fits = true;
-        for (; end < formula.size() && IsDigit(formula[end]); ++end) {
+        for (; end < a.size() && IsDigit(a[end]); ++end) {
             fits = fits && number < 100'000'000'000'000;
-            number = number * 10 + (formula[end] - '0');
+            number = number * 10 + (a[end] - '0');
         }
-        if (fits && number == v)
-            return formula.substr(0, i) + "(" + pairText + ")" + formula.substr(end) + "=24";
+        if (!replaced && fits && number == v) {
+            text.Add('(');
+            text.Add(pairText.View());
+            text.Add(')');
+            replaced = true;
+        } else {
+            text.Add(a.substr(i, end - i));
+        }
         i = end;
     }
-    return formula + "=24"; // cannot happen: the formula was built with v in it
+    text.Add("=24");
+    return text;
 }
 
 /// The answer text of a finished search, "=24" included.
 std::string Render(const Path& path) {
-    const std::string pair = PairText(path.pairOp, path.p, path.q);
+    Text pair = PairText(path.pairOp, path.p, path.q);
     switch (path.shape) {
     case Shape::EqualPair:
-        return pair + "+" + std::to_string(path.equalR) + "-" + std::to_string(path.equalS) + "=24";
+        pair.Add('+');
+        pair.Add(path.equalR);
+        pair.Add('-');
+        pair.Add(path.equalS);
+        pair.Add("=24");
+        return std::string(pair.View());
     case Shape::TwoPairs: {
-        const std::string b =
-            std::to_string(path.pairFirst) + path.pairValueOp + std::to_string(path.pairSecond);
-        return SubstitutePair(LastText(path.threeOp, pair, path.threeN), path.pairValue, b);
+        Text b;
+        b.Add(path.pairFirst);
+        b.Add(path.pairValueOp);
+        b.Add(path.pairSecond);
+        return std::string(
+            SubstitutePair(LastText(path.threeOp, pair, path.threeN), path.pairValue, b).View());
     }
-    case Shape::LastNumber:
-        return LastText(path.fourOp, LastText(path.threeOp, pair, path.threeN), path.fourN) + "=24";
+    case Shape::LastNumber: {
+        Text text = LastText(path.fourOp, LastText(path.threeOp, pair, path.threeN), path.fourN);
+        text.Add("=24");
+        return std::string(text.View());
     }
-    return pair;
+    }
+    return std::string(pair.View());
 }
 
 } // namespace

@@ -95,6 +95,121 @@ std::vector<std::int64_t> NumbersIn(const std::string& formula) {
     return numbers;
 }
 
+// The search exactly as the rules of the game write it, text in and text out, with the 16-bit
+// integers and float targets of the original and none of the solver's shortcuts: for card
+// values every answer of the solver must be this one.
+namespace literal {
+
+using I = std::int16_t;
+std::string N(int v) {
+    return std::to_string(v);
+}
+
+std::string Pair(I p, I q, float t) {
+    if (NearlyEqual(static_cast<I>(p + q), t))
+        return N(p) + "+" + N(q);
+    if (NearlyEqual(static_cast<I>(p - q), t))
+        return N(p) + "-" + N(q);
+    if (NearlyEqual(static_cast<I>(q - p), t))
+        return N(q) + "-" + N(p);
+    if (NearlyEqual(static_cast<I>(p * q), t))
+        return N(p) + "x" + N(q);
+    if (p == 0)
+        return "";
+    if (NearlyEqual(p * t, q))
+        return N(q) + "%" + N(p);
+    if (q == 0)
+        return "";
+    if (NearlyEqual(q * t, p))
+        return N(p) + "%" + N(q);
+    return "";
+}
+
+template <class Rest> std::string Last(I n, float t, bool four, Rest rest) {
+    const float f = n;
+    std::string a;
+    if (t > f) {
+        if (!(a = rest(float(t - f))).empty())
+            return a + "+" + N(n);
+    } else if (!(a = rest(float(f - t))).empty()) {
+        return N(n) + "-(" + a + ")";
+    }
+    if (!(a = rest(float(f + t))).empty())
+        return a + "-" + N(n);
+    if (!(a = rest(float(f * t))).empty())
+        return "(" + a + ")%" + N(n);
+    if ((!four || n != 0) && !(a = rest(float(t / f))).empty())
+        return "(" + a + ")x" + N(n);
+    if (four && t != 0 && !(a = rest(float(f / t))).empty())
+        return N(n) + "%(" + a + ")";
+    return "";
+}
+
+std::string Three(I p, I q, I r, float t) {
+    const I order[3][3] = {{p, q, r}, {q, r, p}, {r, p, q}};
+    for (const auto& o : order) {
+        const std::string a =
+            Last(o[2], t, false, [&](float target) { return Pair(o[0], o[1], target); });
+        if (!a.empty())
+            return a;
+    }
+    return "";
+}
+
+std::string Substitute(const std::string& a, int v, const std::string& b) {
+    for (std::size_t i = 0; i < a.size();) {
+        const std::size_t end = a.find_first_not_of("0123456789", i);
+        const std::size_t stop = end == std::string::npos ? a.size() : end;
+        if (stop > i && std::stoi(a.substr(i, stop - i)) == v)
+            return a.substr(0, i) + "(" + b + ")" + a.substr(stop) + "=24";
+        i = stop > i ? stop : i + 1;
+    }
+    return "";
+}
+
+std::string TwoPairs(I p, I q, I r, I s, float t) {
+    const auto with = [&](int v, const std::string& b) {
+        const std::string a = Three(p, q, static_cast<I>(v), t);
+        return a.empty() ? a : Substitute(a, v, b);
+    };
+    std::string a;
+    if (!(a = with(r + s, N(r) + "+" + N(s))).empty())
+        return a;
+    if (r > s) {
+        if (!(a = with(r - s, N(r) + "-" + N(s))).empty())
+            return a;
+    } else if (r < s) {
+        if (!(a = with(s - r, N(s) + "-" + N(r))).empty())
+            return a;
+    } else if (!(a = Pair(p, q, t)).empty()) {
+        return a + "+" + N(r) + "-" + N(s) + "=24";
+    }
+    if (!(a = with(r * s, N(r) + "x" + N(s))).empty())
+        return a;
+    if (r % s == 0 && !(a = with(r / s, N(r) + "%" + N(s))).empty())
+        return a;
+    if (s % r == 0 && !(a = with(s / r, N(s) + "%" + N(r))).empty())
+        return a;
+    return "";
+}
+
+std::string FourLast(I p, I q, I r, I s, float t) {
+    return Last(s, t, true, [&](float target) { return Three(p, q, r, target); });
+}
+
+std::string Find(I a, I b, I c, I d) {
+    std::string x;
+    if (!(x = TwoPairs(a, b, c, d, 24)).empty() || !(x = TwoPairs(a, c, b, d, 24)).empty() ||
+        !(x = TwoPairs(a, d, b, c, 24)).empty())
+        return x;
+    if (!(x = FourLast(a, b, c, d, 24)).empty() || !(x = FourLast(b, c, d, a, 24)).empty() ||
+        !(x = FourLast(c, d, a, b, 24)).empty() || !(x = FourLast(d, a, b, c, 24)).empty())
+        return x + "=24";
+    return "No solution!";
+}
+
+} // namespace literal
+
 std::string HandText(const Hand& h) {
     return std::to_string(h[0]) + " " + std::to_string(h[1]) + " " + std::to_string(h[2]) + " " +
            std::to_string(h[3]);
@@ -176,6 +291,15 @@ template <class Check> void ForEverySet(std::int16_t lo, std::int16_t hi, Check 
                     while (std::next_permutation(set.begin(), set.end()));
                     check(Hand{a, b, c, d}, orders);
                 }
+}
+
+TEST(SolverOrderOfTrial, EveryCardHandGetsTheAnswerOfTheLiteralSearch) {
+    for (std::int16_t a = 1; a <= 10; ++a)
+        for (std::int16_t b = 1; b <= 10; ++b)
+            for (std::int16_t c = 1; c <= 10; ++c)
+                for (std::int16_t d = 1; d <= 10; ++d)
+                    ASSERT_EQ(FindSolution(a, b, c, d), literal::Find(a, b, c, d))
+                        << HandText({a, b, c, d});
 }
 
 TEST_F(SolverTest, CardValuesAreSolvedInEveryOrderExactlyWhenTwentyFourCanBeMade) {
