@@ -33,10 +33,10 @@ menu=$((HEIGHT - 247))
 xdotool mousemove 700 500
 xdotool windowfocus --sync "$window"
 
-# Settles, then shoots the whole screen cropped to the area the program uses.
+# Settles, then shoots the whole screen (dialogs open centred on it, away from the table).
 shot() {
     sleep "${2:-0.6}"
-    import -window root -crop 660x460+0+0 +repage "$out/$1.png"
+    import -window root "$out/$1.png"
     echo "$out/$1.png"
 }
 key() { xdotool key --clearmodifiers "$@"; }
@@ -58,7 +58,7 @@ key alt+n; shot 09-next-hand
 xdotool mousemove $((X + 428)) $((Y + menu + 100)); shot 10-tooltip 2.5
 xdotool mousemove 700 500
 click 52 161; click 20 52; click 132 161; click 20 52; click 212 161; click 20 52
-click 292 161; shot 11-judged                       # 4 cards joined by "+": judged
+click 292 161; shot 11-judged 1.2                   # 4 cards joined by "+": judged
 key alt+g t; shot 12-topten 1; key Escape; shot 13-back-from-topten
 key alt+h a; shot 14-about 1; key Escape; shot 15-back-from-about
 key alt+g x

@@ -88,4 +88,6 @@ gone() { ! kill -0 "$app_pid" 2>/dev/null; }
 wait_for 100 gone || fail "quorix did not end after Game/Exit"
 wait "$app_pid" || fail "quorix ended with status $?"
 app_pid=
+grep -q '^SoundEffect=On' "$work/config/Quorix/Quorix.ini" ||
+    fail "the switches were not stored on exit"
 echo "PASS"
