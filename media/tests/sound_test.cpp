@@ -346,7 +346,7 @@ private slots:
     }
 
     void pauseSilencesAndPlayResumesWhereItStopped() {
-        DiskAudio audio(Path("pause.raw"));
+        DiskAudio audio(Path("pause.raw"), 10);
         SdlMusicDevice music(Path("steps.mid").toStdString());
         int finished = 0;
         music.SetFinishedHandler([&finished] { ++finished; });
@@ -367,13 +367,22 @@ private slots:
 
         QVERIFY(rec.Peak(start, paused) > kSound);
         QCOMPARE(rec.Peak(paused + 0.05, resumed), 0.0f);
-        // Resumed at 1.5 s of music, the next note (2 s) comes half a second later; started
-        // afresh it would come at once.
+        // Where the music stood when it paused, counted from its first note; notes come on
+        // every whole second and last 0.3 s. Resumed there, the next note comes when the
+        // music reaches the next second; started afresh it would come at once.
+        const auto begun = rec.Onsets(start, paused, kSilence, kSound);
+        QVERIFY(!begun.empty());
+        const double position = paused - begun.front();
+        const double intoSecond = position - std::floor(position);
+        QVERIFY2(
+            intoSecond > 0.35 && intoSecond < 0.95,
+            qPrintable(QString("paused %1 s into the music, not between notes").arg(position)));
         const auto onsets = rec.Onsets(resumed, resumed + 1.5, kSilence, kSound);
         QVERIFY(!onsets.empty());
         const double wait = onsets.front() - resumed;
-        qInfo("pause: next note %.2f s after resuming", wait);
-        QVERIFY2(wait > 0.3 && wait < 0.7, qPrintable(QString("next note after %1 s").arg(wait)));
+        qInfo("pause: at %.2f s of music, next note %.2f s after resuming", position, wait);
+        QVERIFY2(std::abs(wait - (1.0 - intoSecond)) < 0.1,
+                 qPrintable(QString("next note after %1 s").arg(wait)));
         QCOMPARE(finished, 0);
     }
 
@@ -388,13 +397,14 @@ private slots:
         QVERIFY(audio.WaitForSeconds(1.0));
         const double checked = audio.Frames() / double(audio.Rate());
         music.Play();
+        const double played = audio.Frames() / double(audio.Rate());
         QVERIFY(audio.WaitForSeconds(0.5));
         const Recording rec = audio.Finish();
         QCOMPARE(rec.Peak(0, checked), 0.0f);
         // Never played before, so the first Play starts at the beginning: a note at once.
-        const auto onsets = rec.Onsets(checked, checked + 0.5, kSilence, kSound);
+        const auto onsets = rec.Onsets(checked, played + 0.5, kSilence, kSound);
         QVERIFY(!onsets.empty());
-        QVERIFY(onsets.front() - checked < 0.15);
+        QVERIFY(onsets.front() - played < 0.15);
     }
 
     void playAndPauseBeforeTheLoadAreHonoured() {
@@ -420,13 +430,16 @@ private slots:
         music.Open();
         const double opened = audio.Frames() / double(audio.Rate());
         QVERIFY(audio.WaitForSeconds(0.5));
-        const double replayed = audio.Frames() / double(audio.Rate());
+        const double silentUntil = audio.Frames() / double(audio.Rate());
         music.Play();
+        QVERIFY(music.WaitUntilReady()); // rewinding reloads the stream in the background
+        const double replayed = audio.Frames() / double(audio.Rate());
         QVERIFY(audio.WaitForSeconds(0.5));
         QCoreApplication::processEvents();
         const Recording rec = audio.Finish();
-        QCOMPARE(rec.Peak(opened + 0.05, replayed), 0.0f);
-        const auto onsets = rec.Onsets(replayed, replayed + 0.5, kSilence, kSound);
+        QCOMPARE(rec.Peak(opened + 0.05, silentUntil), 0.0f);
+        // From the beginning again: the first note comes as soon as the reload is done.
+        const auto onsets = rec.Onsets(silentUntil, replayed + 0.5, kSilence, kSound);
         QVERIFY(!onsets.empty());
         QVERIFY(onsets.front() - replayed < 0.15);
         QCOMPARE(finished, 0);
