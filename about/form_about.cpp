@@ -2,6 +2,7 @@
 #include "about/form_about.h"
 
 #include "ui/cardart.h"
+#include "ui/twips.h"
 
 #include <QEvent>
 #include <QFont>
@@ -20,32 +21,6 @@
 namespace quorix {
 
 namespace {
-
-// The window's layout is given in twips; 15 twips make one device-independent pixel.
-constexpr int Px(int twips) {
-    return (twips + 7) / 15;
-}
-
-QRect TwipsRect(int left, int top, int width, int height) {
-    return {Px(left), Px(top), Px(width), Px(height)};
-}
-
-// Named faces that are often missing here: the generic family and style hint make the font
-// system fall back to a face of the same kind rather than an arbitrary one.
-QFont NamedFont(const QString& family, const QString& generic, QFont::StyleHint hint,
-                double points) {
-    QFont font;
-    font.setFamilies({family, generic});
-    font.setStyleHint(hint);
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
-}
-
-QFont SansSerifBold(double points) {
-    return NamedFont(QStringLiteral("MS Sans Serif"), QStringLiteral("sans-serif"),
-                     QFont::SansSerif, points);
-}
 
 const QColor kLightGrey(192, 192, 192);
 const QColor kBlue(0, 0, 255);
@@ -78,8 +53,8 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent), open_(OpenWithDesktop) 
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
     setWindowIcon(CardArt::OperatorsIcon());
-    setFixedSize(Px(5685), Px(4500));
-    move(Px(2145), Px(1770));
+    setFixedSize(TwipsToPixels(5685), TwipsToPixels(4500));
+    move(TwipsToPixels(2145), TwipsToPixels(1770));
     setFont(SansSerifBold(8.25));
 
     QPalette grey = palette();
@@ -118,8 +93,7 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent), open_(OpenWithDesktop) 
     msgWindow_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     msgWindow_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     msgWindow_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    msgWindow_->setFont(NamedFont(QStringLiteral("Courier New"), QStringLiteral("monospace"),
-                                  QFont::TypeWriter, 8.25));
+    msgWindow_->setFont(MonospaceBold(8.25));
     QPalette box = msgWindow_->palette();
     box.setColor(QPalette::Base, kLightGrey);
     msgWindow_->setPalette(box);

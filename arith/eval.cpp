@@ -2,6 +2,8 @@
 // both living in a small object on the caller's stack for the length of one evaluation.
 #include "arith/eval.h"
 
+#include "arith/numtext.h"
+
 #include <array>
 #include <bit>
 #include <charconv>
@@ -148,17 +150,6 @@ std::string Spelling(std::string_view chars, bool word) {
         }
     }
     return text;
-}
-
-// Rounds to the nearest whole number, ties to the even one, without depending on the
-// floating-point environment's rounding mode.
-double RoundHalfEven(double x) {
-    // x - trunc(x) is exact, so a tie is recognised exactly; half of a tie is a quarter off
-    // a whole number, and rounding that half picks the even neighbour.
-    if (std::fabs(x - std::trunc(x)) == 0.5) {
-        return 2.0 * std::round(x / 2.0);
-    }
-    return std::round(x);
 }
 
 // A number in [0, 1) that depends on `x` alone: rnd() of a negative argument.

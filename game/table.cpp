@@ -22,7 +22,7 @@ const std::string kWrong = "Wrong, try again!";
 // Round to nearest, ties to even, then saturate: a count of seconds too large for 16 bits still
 // reads as "very long" rather than wrapping to a short (or negative) time.
 std::int16_t ToInt16(double value) {
-    const double rounded = std::nearbyint(value);
+    const double rounded = RoundHalfEven(value);
     if (!(rounded >= std::numeric_limits<std::int16_t>::min())) {
         return std::numeric_limits<std::int16_t>::min();
     }
@@ -33,7 +33,7 @@ std::int16_t ToInt16(double value) {
 }
 
 std::int64_t ToInt64(double value) {
-    const double rounded = std::nearbyint(value);
+    const double rounded = RoundHalfEven(value);
     if (!(rounded > -9.0e18 && rounded < 9.0e18)) {
         return 0;
     }
@@ -62,27 +62,6 @@ std::string FormatValue(double value) {
 
 } // namespace
 
-double LeadingNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    // from_chars takes the longest decimal number it can and, unlike strtod, no locale.
-    double value = 0.0;
-    const char* first = text.data() + i;
-    const auto result =
-        std::from_chars(first, text.data() + text.size(), value, std::chars_format::fixed);
-    if (result.ec != std::errc{} || (first < result.ptr && *first == '-')) {
-        return 0.0;
-    }
-    return negative ? -value : value;
-}
-
 std::string HandScore(std::int16_t elapsed, std::int16_t bonus) {
     // A negative time cannot come from the clock; it counts as the fastest band, not as a
     // score table row that does not exist.
@@ -91,7 +70,7 @@ std::string HandScore(std::int16_t elapsed, std::int16_t bonus) {
     if (k == 0) {
         score = bonus + 50000;
     } else if (k == 1) {
-        score = static_cast<std::int32_t>(std::nearbyint(bonus / 2.0)) + 45000;
+        score = static_cast<std::int32_t>(RoundHalfEven(bonus / 2.0)) + 45000;
     } else if (k == 2) {
         score = 40000;
     } else if (k <= 9) {

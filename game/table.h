@@ -2,6 +2,7 @@
 // the game reads or writes, so the window only forwards events and renders.
 #pragma once
 
+#include "arith/numtext.h"
 #include "game/gcard.h"
 #include "media/ports.h"
 #include "ui/ports.h"
@@ -42,10 +43,6 @@ struct TableCard {
 
     static constexpr int kNoPicture = -1;
 };
-
-/// Leading-number parse of a number held as text: skips leading blanks, takes the longest
-/// leading decimal number (optional sign, digits, optional fraction) and answers 0 without one.
-double LeadingNumber(std::string_view text);
 
 /// Score of a solved hand from its elapsed seconds and the remaining bonus, in decimal digits.
 std::string HandScore(std::int16_t elapsed, std::int16_t bonus);

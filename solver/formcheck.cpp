@@ -1,8 +1,10 @@
 // The Check Special Set window: reading the four boxes, running the search, showing its answer.
 #include "solver/formcheck.h"
 
+#include "arith/numtext.h"
 #include "solver/solver.h"
 #include "ui/cardart.h"
+#include "ui/twips.h"
 
 #include <QFont>
 #include <QLabel>
@@ -10,87 +12,7 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include <charconv>
-#include <cmath>
-#include <system_error>
-
 namespace quorix {
-
-namespace {
-
-// The window's layout is given in twips; 15 twips make one device-independent pixel, so Qt's
-// own scaling keeps it sharp on high-density screens.
-constexpr int Px(int twips) {
-    return (twips + 7) / 15;
-}
-
-QRect TwipsRect(int left, int top, int width, int height) {
-    return {Px(left), Px(top), Px(width), Px(height)};
-}
-
-// "MS Sans Serif" is rarely installed outside its home platform; the generic sans-serif family
-// and the style hint let the font system pick the nearest face instead of a random one.
-QFont SansSerifBold(double points) {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("sans-serif")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
-}
-
-// The leading-number parse: a number that is not there reads as 0. A number too large for a
-// double reads as infinity so that the range check refuses it instead of treating it as 0.
-double LeadingNumber(std::string_view text) {
-    std::size_t begin = 0;
-    while (begin < text.size() && (text[begin] == ' ' || text[begin] == '\t')) {
-        ++begin;
-    }
-    std::size_t end = begin;
-    std::size_t digits = 0;
-    while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
-        ++end;
-        ++digits;
-    }
-    if (end < text.size() && text[end] == '.') {
-        ++end;
-        while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
-            ++end;
-            ++digits;
-        }
-    }
-    if (digits == 0) {
-        return 0.0;
-    }
-    double value = 0.0;
-    const auto [ptr, error] =
-        std::from_chars(text.data() + begin, text.data() + end, value, std::chars_format::fixed);
-    (void)ptr;
-    if (error == std::errc::result_out_of_range) {
-        // Either hundreds of digits (huge) or a fraction with hundreds of leading zeros (tiny);
-        // both are refused by the caller, so only the direction matters.
-        const auto whole = text.substr(begin, end - begin);
-        const auto integerPart = whole.substr(0, whole.find('.'));
-        return integerPart.find_first_not_of('0') == std::string_view::npos ? 0.0 : HUGE_VAL;
-    }
-    return error == std::errc{} ? value : 0.0;
-}
-
-// Rounds half-way values to the even neighbour without depending on the floating-point
-// environment's rounding mode.
-double RoundHalfEven(double value) {
-    const double below = std::floor(value);
-    const double fraction = value - below;
-    if (fraction > 0.5) {
-        return below + 1.0;
-    }
-    if (fraction < 0.5) {
-        return below;
-    }
-    return std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
-}
-
-} // namespace
 
 std::optional<std::int16_t> ReadCheckValue(std::string_view text) {
     const double number = LeadingNumber(text);
@@ -125,7 +47,7 @@ FormCheck::FormCheck(QWidget* parent) : QDialog(parent) {
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
     setWindowIcon(CardArt::OperatorsIcon());
-    setFixedSize(Px(3780), Px(2715));
+    setFixedSize(TwipsToPixels(3780), TwipsToPixels(2715));
     setFont(SansSerifBold(8.25));
 
     // The window's grey "text colour" only applies to text drawn on the window itself, of which

@@ -53,7 +53,7 @@ void GiveHint(GameTable& table) {
     if (token == "1" && at + 1 < solution.size() && solution[at + 1] == '0') {
         token = "10";
     }
-    const double seconds = std::nearbyint(LeadingNumber(state.accumulatedSeconds));
+    const double seconds = RoundHalfEven(LeadingNumber(state.accumulatedSeconds));
     state.accumulatedSeconds = std::to_string(static_cast<long long>(seconds) + 70);
     state.hintPrefix += token;
     if (token == "=") {

@@ -1,6 +1,8 @@
 // The Top Ten window on Qt Widgets.
 #include "topten/formscore.h"
 
+#include "ui/twips.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -20,21 +22,6 @@ constexpr int kRows = 11;
 constexpr int kColumns = 4;
 constexpr int kColumnTwips[kColumns] = {270, 2100, 1150, 850};
 
-// The window was laid out at 96 dots per inch: 15 twips to a device-independent pixel.
-int Pixels(int twips) {
-    return (twips + 7) / 15;
-}
-
-QFont WindowFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")});
-    // Where neither face exists the hint picks the system's sans-serif, not a serif default.
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    return font;
-}
-
 QString FromLatin1(const std::string& latin1) {
     const std::string utf8 = Utf8FromLatin1(latin1);
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -51,14 +38,14 @@ FormScore::FormScore(std::filesystem::path file, QWidget* parent)
     : QDialog(parent), file_(std::move(file)) {
     setObjectName(QStringLiteral("FormScore"));
     setWindowTitle(QStringLiteral("Top Ten Names"));
-    setFont(WindowFont());
-    move(Pixels(3255), Pixels(1890));
-    setFixedSize(Pixels(4560), Pixels(3135));
+    setFont(SansSerifBold());
+    move(TwipsToPixels(3255), TwipsToPixels(1890));
+    setFixedSize(TwipsToPixels(4560), TwipsToPixels(3135));
 
     grid_ = new QTableWidget(kRows, kColumns, this);
     grid_->setObjectName(QStringLiteral("TopTenGrid"));
-    grid_->setGeometry(0, 0, Pixels(4575), Pixels(2655));
-    grid_->setFont(WindowFont());
+    grid_->setGeometry(0, 0, TwipsToPixels(4575), TwipsToPixels(2655));
+    grid_->setFont(SansSerifBold());
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     // The rank column is only as wide as "10": clip like a grid cell rather than show "...".
@@ -81,7 +68,8 @@ FormScore::FormScore(std::filesystem::path file, QWidget* parent)
 
     ok_ = new QPushButton(QStringLiteral("&OK"), this);
     ok_->setObjectName(QStringLiteral("Command1"));
-    ok_->setGeometry(Pixels(1680), Pixels(2760), Pixels(1215), Pixels(375));
+    ok_->setGeometry(TwipsToPixels(1680), TwipsToPixels(2760), TwipsToPixels(1215),
+                     TwipsToPixels(375));
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
     try {
@@ -100,7 +88,7 @@ FormScore::FormScore(std::filesystem::path file, QWidget* parent)
 void FormScore::Load() {
     deleteArmed_ = false;
     for (int column = 0; column < kColumns; ++column) {
-        grid_->setColumnWidth(column, Pixels(kColumnTwips[column]));
+        grid_->setColumnWidth(column, TwipsToPixels(kColumnTwips[column]));
     }
     const QStringList headings = {QString(), QStringLiteral("Name"), QStringLiteral("Date"),
                                   QStringLiteral("Score")};

@@ -26,4 +26,15 @@ QFont SansSerifBold(qreal pointSize) {
     return font;
 }
 
+QFont MonospaceBold(qreal pointSize) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                      QStringLiteral("DejaVu Sans Mono")});
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSizeF(pointSize);
+    font.setBold(true);
+    return font;
+}
+
 } // namespace quorix

@@ -20,4 +20,7 @@ QRect TwipsRect(int left, int top, int width, int height);
 /// the style hint picks the system's sans-serif face instead of a serif one.
 QFont SansSerifBold(qreal pointSize = 8.25);
 
+/// "Courier New" at `pointSize`, bold; falls back to the system's fixed-width face.
+QFont MonospaceBold(qreal pointSize = 8.25);
+
 } // namespace quorix

@@ -75,8 +75,8 @@ private slots:
         QTest::newRow("rounds to zero") << "0.4" << 0;
         QTest::newRow("half rounds to zero") << "0.5" << 0;
         QTest::newRow("fraction only rounds up") << ".6" << 1;
-        QTest::newRow("minus is not part of a number") << "-3" << 0;
-        QTest::newRow("plus is not part of a number") << "+3" << 0;
+        QTest::newRow("negative is refused") << "-3" << 0;
+        QTest::newRow("plus sign") << "+3" << 3;
         QTest::newRow("too large") << "32768" << 0;
         QTest::newRow("rounds too large") << "32767.5" << 0;
         QTest::newRow("far too large") << QString(400, QLatin1Char('9')) << 0;
