@@ -55,10 +55,14 @@ pid_t Spawn(const std::vector<std::string>& args, int* readEnd) {
 }
 
 // Seconds from launch until the program reports its first painted frame.
-double TimeToFirstPaint(const fs::path& program) {
+double TimeToFirstPaint(const fs::path& program, const char* option = nullptr) {
     int readEnd = -1;
     const auto start = Clock::now();
-    const pid_t pid = Spawn({program.string()}, &readEnd);
+    std::vector<std::string> args{program.string()};
+    if (option != nullptr) {
+        args.emplace_back(option);
+    }
+    const pid_t pid = Spawn(args, &readEnd);
     std::string seen;
     char buffer[64];
     ssize_t got = 0;
@@ -80,15 +84,19 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
     const fs::path quorix = g_binFolder / "quorix";
     const fs::path bare = g_binFolder / "startup-bare-window";
     double bareTotal = 0;
+    double textTotal = 0;
     double quorixTotal = 0;
     try {
-        // One launch of each first, so both start with warm file caches.
+        // One launch of each first, so all start with warm file caches.
         TimeToFirstPaint(bare);
+        TimeToFirstPaint(bare, "--with-text");
         TimeToFirstPaint(quorix);
         for (auto _ : state) {
             const double bareSeconds = TimeToFirstPaint(bare);
+            const double textSeconds = TimeToFirstPaint(bare, "--with-text");
             const double quorixSeconds = TimeToFirstPaint(quorix);
             bareTotal += bareSeconds;
+            textTotal += textSeconds;
             quorixTotal += quorixSeconds;
             state.SetIterationTime(quorixSeconds);
         }
@@ -99,7 +107,10 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
     const double runs = static_cast<double>(state.iterations());
     state.counters["bare_ms"] = 1000 * bareTotal / runs;
     state.counters["quorix_ms"] = 1000 * quorixTotal / runs;
+    state.counters["text_ms"] = 1000 * textTotal / runs;
     state.counters["ratio"] = quorixTotal / bareTotal; // goal: at most 1.2
+    // Against a window that at least starts the font system and a menu bar.
+    state.counters["ratio_vs_text"] = quorixTotal / textTotal;
 }
 BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -8,6 +8,7 @@
 #include "topten/scoree.h"
 #include "ui/cardart.h"
 #include "ui/cardimage.h"
+#include "ui/firstpaint.h"
 #include "ui/ports.h"
 #include "ui/twips.h"
 
@@ -42,7 +43,7 @@ protected:
         painter.fillRect(rect(), palette().color(QPalette::Window));
         const qreal ratio = devicePixelRatioF();
         if (backing_.isNull() || backingRatio_ != ratio) {
-            backing_ = CardArt::Background(ratio);
+            backing_ = CardArt::Background(ratio, size());
             backingRatio_ = ratio;
         }
         painter.drawPixmap(QPoint(0, 0), backing_);
@@ -99,9 +100,14 @@ void MakeOutline(QWidget* parent, const char* name, const QRect& place) {
 
 FormQuorix::FormQuorix(GameTable& table, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), table_(table), dialogs_(dialogs) {
+    // The background is the dearest picture of the first frame: render it while the window is
+    // being built.
+    CardArt::PrepareBackground(devicePixelRatioF(),
+                               TwipsRect(0, 0, kAreaWidthTwips, kAreaHeightTwips).size());
     setObjectName(QStringLiteral("Form_quorix"));
     setWindowTitle(QStringLiteral("Quorix"));
-    setWindowIcon(CardArt::MainIcon());
+    // The icon is rendered at seven sizes and is not part of the first frame.
+    AfterFirstPaint(this, [this] { setWindowIcon(CardArt::MainIcon()); });
     // A fixed dialog border: a close box, no minimise or maximise box, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -8,6 +8,7 @@
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <future>
 #include <map>
 #include <utility>
 
@@ -15,7 +16,19 @@ namespace quorix {
 
 namespace {
 
-// Keyed by picture (the background is kPictureCount) and pixel ratio. The pixmaps must go
+// A background render under way on a worker thread, and what it was asked for.
+struct PendingBackground {
+    qreal dpr = 0.0;
+    QSize shown;
+    std::future<QImage> image;
+};
+
+PendingBackground& Pending() {
+    static PendingBackground pending;
+    return pending;
+}
+
+// Keyed by picture (the backgrounds come after the pictures) and pixel ratio. The pixmaps must go
 // before the application object does, hence the post routine that empties the cache.
 using CacheKey = std::pair<int, qreal>;
 
@@ -24,7 +37,10 @@ std::map<CacheKey, QPixmap>& Cache() {
     static bool registered = false;
     if (!registered) {
         registered = true;
-        qAddPostRoutine([] { Cache().clear(); });
+        qAddPostRoutine([] {
+            Pending().image = {};
+            Cache().clear();
+        });
     }
     return cache;
 }
@@ -36,7 +52,9 @@ QString PicturePath(int index) {
     return QStringLiteral(":/art/card-%1.svg").arg(index, 2, 10, QLatin1Char('0'));
 }
 
-QPixmap Render(const QString& path, QSize logical, qreal dpr) {
+// Renders the top left `logical` part of the picture's own coordinates (all of a card). Only
+// QImage and QSvgRenderer are used, so this may run on a worker thread.
+QImage RenderImage(const QString& path, QSize logical, qreal dpr) {
     QSvgRenderer renderer(path);
     if (!renderer.isValid()) {
         return {};
@@ -45,15 +63,26 @@ QPixmap Render(const QString& path, QSize logical, qreal dpr) {
                        static_cast<int>(std::lround(logical.height() * dpr)));
     QImage image(device, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(device)));
-    }
-    QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    renderer.setViewBox(QRectF(QPointF(0, 0), QSizeF(logical)));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(device)));
+    painter.end();
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
+
+QPixmap Render(const QString& path, QSize logical, qreal dpr) {
+    QPixmap pixmap = QPixmap::fromImage(RenderImage(path, logical, dpr));
     pixmap.setDevicePixelRatio(dpr);
     return pixmap;
+}
+
+const QString kBackgroundPath = QStringLiteral(":/art/background.svg");
+
+QSize ClampToBackground(QSize shown) {
+    return shown.boundedTo(QSize(CardArt::kBackgroundWidth, CardArt::kBackgroundHeight));
 }
 
 QPixmap Cached(int key, const QString& path, QSize logical, qreal dpr) {
@@ -98,9 +127,30 @@ QPixmap CardArt::Picture(int index, qreal devicePixelRatio) {
     return Cached(index, PicturePath(index), QSize(kCardWidth, kCardHeight), devicePixelRatio);
 }
 
-QPixmap CardArt::Background(qreal devicePixelRatio) {
-    return Cached(kPictureCount, QStringLiteral(":/art/background.svg"),
-                  QSize(kBackgroundWidth, kBackgroundHeight), devicePixelRatio);
+QPixmap CardArt::Background(qreal devicePixelRatio, QSize shown) {
+    shown = ClampToBackground(shown);
+    if (!(devicePixelRatio > 0)) {
+        devicePixelRatio = 1.0;
+    }
+    // The cache key tells the background's sizes apart by an index past the pictures.
+    const int key = kPictureCount + shown.width() * (kBackgroundHeight + 1) + shown.height();
+    auto& pending = Pending();
+    if (pending.image.valid() && pending.dpr == devicePixelRatio && pending.shown == shown) {
+        Cache().insert_or_assign(CacheKey{key, devicePixelRatio},
+                                 QPixmap::fromImage(pending.image.get()));
+    }
+    return Cached(key, kBackgroundPath, shown, devicePixelRatio);
+}
+
+void CardArt::PrepareBackground(qreal devicePixelRatio, QSize shown) {
+    auto& pending = Pending();
+    if (pending.image.valid() || !(devicePixelRatio > 0)) {
+        return;
+    }
+    pending.dpr = devicePixelRatio;
+    pending.shown = ClampToBackground(shown);
+    pending.image = std::async(std::launch::async, RenderImage, kBackgroundPath, pending.shown,
+                               devicePixelRatio);
 }
 
 QIcon CardArt::MainIcon() {
@@ -116,6 +166,7 @@ int CardArt::RenderedCount() {
 }
 
 void CardArt::ClearCache() {
+    Pending().image = {};
     Cache().clear();
 }
 

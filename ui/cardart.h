@@ -24,8 +24,15 @@ public:
     /// An index outside 0..43 gives a null pixmap.
     static QPixmap Picture(int index, qreal devicePixelRatio);
 
-    /// The 640 x 420 table background, sharp at `devicePixelRatio`.
-    static QPixmap Background(qreal devicePixelRatio);
+    /// The table background, sharp at `devicePixelRatio`: its top left `shown` part (the whole
+    /// 640 x 420 picture by default). A window that shows only part of it asks for that part,
+    /// which halves the cost of the most expensive picture at start.
+    static QPixmap Background(qreal devicePixelRatio,
+                              QSize shown = QSize(kBackgroundWidth, kBackgroundHeight));
+
+    /// Starts rendering `Background(devicePixelRatio, shown)` on a worker thread, so that it
+    /// overlaps with building the window; the next matching `Background` call takes the result.
+    static void PrepareBackground(qreal devicePixelRatio, QSize shown);
 
     /// The program's icon, carried by the main window and shown in the About window.
     static QIcon MainIcon();

@@ -266,6 +266,9 @@ void FormQuorixTest::fixedSize() {
     QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
     QCOMPARE(window.windowTitle(), QStringLiteral("Quorix"));
+    // The icon follows the first frame.
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(!window.windowIcon().isNull());
 }
 
 void FormQuorixTest::tabOrder() {
