@@ -58,9 +58,12 @@ key alt+n; shot 09-next-hand
 xdotool mousemove $((X + 428)) $((Y + menu + 100)); shot 10-tooltip 2.5
 xdotool mousemove 700 500
 click 52 161; click 20 52; click 132 161; click 20 52; click 212 161; click 20 52
-click 292 161; shot 11-judged 1.2                   # 4 cards joined by "+": judged
+click 292 161; shot 11-judged 2.5                   # 4 cards joined by "+": judged
 key alt+g t; shot 12-topten 1; key Escape; shot 13-back-from-topten
-key alt+h a; shot 14-about 1; key Escape; shot 15-back-from-about
+# With no window manager nobody hands the keyboard back to the re-shown window.
+xdotool windowfocus --sync "$window"
+# Alt+H is both "&Hint" and "&Help", so the Help menu is opened with the mouse.
+xdotool mousemove $((X + 137)) $((Y + menu / 2)) click 1; key a; shot 14-about 1; key Escape; shot 15-back-from-about
 key alt+g x
 for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 app_pid=
