@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -65,9 +66,35 @@ void BM_ExhaustiveReference(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(hands.size()));
 }
 
+// Both over the same hands in one loop, one after the other, so that a busy machine slows both
+// alike; the counter is how many times faster FindSolution is (goal: at least 3).
+void BM_SpeedupOverReference(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const auto hands = AllHands();
+    Clock::duration solver{};
+    Clock::duration reference{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (const Hand& h : hands) {
+            benchmark::DoNotOptimize(quorix::FindSolution(h[0], h[1], h[2], h[3]));
+        }
+        const auto middle = Clock::now();
+        for (const Hand& h : hands) {
+            double v[4] = {double(h[0]), double(h[1]), double(h[2]), double(h[3])};
+            benchmark::DoNotOptimize(Reaches24(v, 4));
+        }
+        const auto end = Clock::now();
+        solver += middle - start;
+        reference += end - middle;
+    }
+    state.counters["speedup"] = std::chrono::duration<double>(reference).count() /
+                                std::chrono::duration<double>(solver).count();
+}
+
 } // namespace
 
 BENCHMARK(BM_FindSolution)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExhaustiveReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeedupOverReference)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
