@@ -1,6 +1,6 @@
 // Tests of the expression evaluator: values, messages, arithmetic faults, nesting and rnd().
 #include "arith/eval.h"
-#include "arith/tests/fakes.h"
+#include "ui/tests/fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 namespace quorix {
 namespace {
 
-using test::RecordingDialogs;
-using test::ScriptedRandom;
+using fakes::FakeDialogs;
+using fakes::FakeRandom;
 
 // One evaluation with fresh fakes, so that each table row stands alone.
 struct Outcome {
@@ -23,8 +23,8 @@ struct Outcome {
 };
 
 Outcome EvaluateOnce(const std::string& text) {
-    RecordingDialogs dialogs;
-    ScriptedRandom random;
+    FakeDialogs dialogs;
+    FakeRandom random = FakeRandom::Scripted();
     Outcome outcome;
     outcome.ok = Evaluate(text, outcome.value, dialogs, random);
     outcome.messages = dialogs.messages;
@@ -299,8 +299,8 @@ TEST(EvaluateFailure, ValueIsTheNumberTheParseReached) {
 class EvaluateSequence : public ::testing::Test {
 protected:
     bool Eval(const std::string& text) { return Evaluate(text, value, dialogs, random); }
-    RecordingDialogs dialogs;
-    ScriptedRandom random{{0.25, 0.75, 0.5}};
+    FakeDialogs dialogs;
+    FakeRandom random = FakeRandom::Scripted({0.25, 0.75, 0.5});
     double value = 0.0;
 };
 

@@ -1,6 +1,6 @@
 // Tests of display-formula evaluation and of the comparison by which a value makes 24.
 #include "arith/formula.h"
-#include "arith/tests/fakes.h"
+#include "ui/tests/fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,14 @@
 namespace quorix {
 namespace {
 
-using test::RecordingDialogs;
-using test::ScriptedRandom;
+using fakes::FakeDialogs;
+using fakes::FakeRandom;
 
 class EvaluateFormulaTest : public ::testing::Test {
 protected:
     double Eval(std::string& formula) { return EvaluateFormula(formula, dialogs, random); }
-    RecordingDialogs dialogs;
-    ScriptedRandom random;
+    FakeDialogs dialogs;
+    FakeRandom random = FakeRandom::Scripted();
 };
 
 TEST_F(EvaluateFormulaTest, MapsDisplayOperatorsInPlaceAndEvaluates) {

@@ -1,6 +1,6 @@
 // The deck: card values, the ordered fill, and the shuffle's draws, order and result.
 #include "game/gcard.h"
-#include "game/tests/fakes.h"
+#include "game/tests/deal.h"
 
 #include <gtest/gtest.h>
 

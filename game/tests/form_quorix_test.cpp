@@ -3,6 +3,7 @@
 #include "game/form_quorix.h"
 #include "game/table.h"
 #include "ui/cardimage.h"
+#include "ui/tests/fakes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,68 +22,6 @@
 using namespace quorix;
 
 namespace {
-
-class RecordingDialogs final : public Dialogs {
-public:
-    void MessageBox(const std::string& text) override { messages.push_back(text); }
-    std::string InputBox(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-    std::vector<std::string> messages;
-};
-
-class StillClock final : public Clock {
-public:
-    std::int64_t Seconds() override { return seconds; }
-    Date Today() override { return {2024, 5, 17}; }
-    std::string MonthAbbreviation(int) override { return "May"; }
-    std::int64_t seconds = 1000;
-};
-
-// Always 0: the card back is 40 and every shuffle swap is a cell with itself, so hand h holds
-// the four cards of value h (hand 1 the aces, which make no 24; hand 3 3x3x3-3; hand 4 4x4+4+4).
-class ZeroRandom final : public Random {
-public:
-    void SeedFromClock() override {}
-    double Next() override { return 0.0; }
-    double Last() const override { return 0.0; }
-};
-
-class QuietWaves final : public WavePlayer {
-public:
-    void PlayResourceWave(int id) override { played.push_back(id); }
-    std::vector<int> played;
-};
-
-class QuietMusic final : public MusicDevice {
-public:
-    void Open() override {}
-    void Play() override { playing = true; }
-    void Pause() override { playing = false; }
-    void SetFinishedHandler(std::function<void()> handler) override {
-        finished = std::move(handler);
-    }
-    bool playing = false;
-    std::function<void()> finished;
-};
-
-class MemorySettings final : public SettingsStore {
-public:
-    std::string LoadSetting(const std::string& key) override {
-        const auto found = values.find(key);
-        return found == values.end() ? "On" : found->second;
-    }
-    void StoreSetting(const std::string& key, const std::string& value) override {
-        values[key] = value;
-    }
-    std::map<std::string, std::string> values;
-};
-
-class NoTopTen final : public TopTen {
-public:
-    void RecordGameScore(std::int32_t total) override { totals.push_back(total); }
-    std::vector<std::int32_t> totals;
-};
 
 // One window over one model; the settings can be given before the window loads.
 struct Table {
@@ -112,13 +51,16 @@ struct Table {
         }
     }
 
-    RecordingDialogs dialogs;
-    StillClock clock;
-    ZeroRandom random;
-    QuietWaves waves;
-    QuietMusic music;
-    MemorySettings settings;
-    NoTopTen topTen;
+    fakes::FakeDialogs dialogs;
+    fakes::FakeClock clock;
+    // Always 0: the card back is 40 and every shuffle swap is a cell with itself, so hand h holds
+    // the four cards of value h (hand 1 the aces, which make no 24; hand 3 3x3x3-3; hand 4
+    // 4x4+4+4).
+    fakes::FakeRandom random = fakes::FakeRandom::Scripted();
+    fakes::FakeWavePlayer waves;
+    fakes::FakeMusic music;
+    fakes::FakeSettings settings;
+    fakes::FakeTopTen topTen;
     std::unique_ptr<GameTable> model;
     std::unique_ptr<FormQuorix> window;
 };

@@ -1,7 +1,7 @@
 // Thousands of games of random clicks, keys, ticks and menu toggles, checking after every event
 // the invariants that any sequence of player actions must keep.
 #include "game/table.h"
-#include "game/tests/fakes.h"
+#include "ui/tests/fakes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game/table.h"
-#include "game/tests/fakes.h"
+#include "game/tests/deal.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include "arith/formula.h"
 #include "ui/random.h"
+#include "ui/tests/fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +22,6 @@ namespace {
 using Hand = std::array<std::int16_t, 4>;
 
 const std::string kNone = "No solution!";
-
-/// Counts every message the evaluator shows: a found formula must never produce one.
-class CountingDialogs final : public Dialogs {
-public:
-    int shown = 0;
-    std::string last;
-    void MessageBox(const std::string& text) override {
-        ++shown;
-        last = text;
-    }
-    std::string InputBox(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-};
 
 // Exact rational arithmetic, independent of the solver's floats: a set makes 24 when some way
 // of repeatedly combining two of the remaining numbers with + - x % reaches exactly 24.
@@ -218,7 +205,8 @@ std::string HandText(const Hand& h) {
 // A fixture because judging an answer needs the evaluator, which reports through the ports.
 class SolverTest : public ::testing::Test {
 protected:
-    CountingDialogs dialogs;
+    // Records every message the evaluator shows: a found formula must never produce one.
+    fakes::FakeDialogs dialogs;
     SharedRandom random{1};
 
     /// An answer is sound when it is the game's notation followed by "=24", uses exactly the
@@ -237,11 +225,12 @@ protected:
         if (NumbersIn(formula) != values)
             return ::testing::AssertionFailure()
                    << HandText(hand) << ": values not used once each in " << answer;
-        const int shownBefore = dialogs.shown;
+        const std::size_t shownBefore = dialogs.messages.size();
         const double value = EvaluateFormula(formula, dialogs, random);
-        if (dialogs.shown != shownBefore)
-            return ::testing::AssertionFailure() << HandText(hand) << ": " << answer
-                                                 << " rejected by the evaluator: " << dialogs.last;
+        if (dialogs.messages.size() != shownBefore)
+            return ::testing::AssertionFailure()
+                   << HandText(hand) << ": " << answer
+                   << " rejected by the evaluator: " << dialogs.messages.back();
         if (!NearlyEqual(value, 24))
             return ::testing::AssertionFailure()
                    << HandText(hand) << ": " << answer << " is worth " << value;

@@ -1,6 +1,7 @@
 // Tests of the top-ten file against real files in a temporary folder.
 #include "topten/scoree.h"
 #include "topten/tests/support.h"
+#include "ui/tests/fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,10 @@
 namespace quorix {
 namespace {
 
+using fakes::FakeClock;
+using fakes::FakeDialogs;
 using testing::Entry;
 using testing::FileBytes;
-using testing::FixedClock;
-using testing::ScriptedDialogs;
 using testing::TempFolder;
 using testing::WriteBytes;
 using testing::WriteEntries;
@@ -314,8 +315,8 @@ protected:
     }
 
     TempFolder folder;
-    ScriptedDialogs dialogs;
-    FixedClock clock;
+    FakeDialogs dialogs;
+    FakeClock clock{Date{1999, 5, 8}};
 };
 
 TEST_F(TopTenGame, FirstTotalAsksForANameAndCreatesOneRecord) {

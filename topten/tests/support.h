@@ -1,12 +1,10 @@
-// Test helpers for the top ten: scripted dialogs, a fixed clock, a temporary folder, raw files.
+// Test helpers for the top ten: a temporary folder, raw files and records written in order.
 #pragma once
 
 #include "topten/scoree.h"
-#include "ui/ports.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,49 +13,6 @@
 #include <vector>
 
 namespace quorix::testing {
-
-/// Dialogs that answer input boxes from a script and remember what was asked.
-class ScriptedDialogs : public Dialogs {
-public:
-    struct Question {
-        std::string prompt, title, defaultText;
-    };
-
-    /// Records the message; never blocks.
-    void MessageBox(const std::string& text) override { messages.push_back(text); }
-    /// Records the question and gives the next scripted answer ("" once the script is used up).
-    std::string InputBox(const std::string& prompt, const std::string& title,
-                         const std::string& defaultText) override {
-        questions.push_back({prompt, title, defaultText});
-        if (answers.empty()) {
-            return {};
-        }
-        std::string answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-
-    std::deque<std::string> answers;
-    std::vector<Question> questions;
-    std::vector<std::string> messages;
-};
-
-/// A clock stopped on one day, with English month abbreviations.
-class FixedClock : public Clock {
-public:
-    /// Always 0: the top ten reads only the date.
-    std::int64_t Seconds() override { return 0; }
-    /// The day set in `today`.
-    Date Today() override { return today; }
-    /// "Jan".."Dec", or what `monthNames` overrides.
-    std::string MonthAbbreviation(int month) override {
-        return monthNames.at(static_cast<std::size_t>(month - 1));
-    }
-
-    Date today{1999, 5, 8};
-    std::vector<std::string> monthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-};
 
 /// A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {

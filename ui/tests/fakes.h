@@ -1,19 +1,19 @@
-// Recording and scriptable fakes of every port the game table uses, and a way to deal chosen hands.
+// Recording and scriptable fakes of every platform port, shared by the tests of all folders.
 #pragma once
 
-#include "game/gcard.h"
 #include "media/ports.h"
 #include "ui/ports.h"
 
 #include <algorithm>
-#include <array>
-#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorix::fakes {
@@ -21,9 +21,15 @@ namespace quorix::fakes {
 /// One log shared by the fakes, so a test can check the order of calls across ports.
 using CallLog = std::vector<std::string>;
 
-/// Message boxes are recorded; input boxes answer from a script (empty when it runs out).
+/// Message boxes are recorded; input boxes are recorded whole and answer from a script (empty,
+/// as on Cancel, when it runs out).
 class FakeDialogs final : public Dialogs {
 public:
+    /// One input box as the game asked it.
+    struct Question {
+        std::string prompt, title, defaultText;
+    };
+
     explicit FakeDialogs(CallLog* log = nullptr) : log_(log) {}
     void MessageBox(const std::string& text) override {
         messages.push_back(text);
@@ -31,9 +37,9 @@ public:
             log_->push_back("message:" + text);
         }
     }
-    std::string InputBox(const std::string& prompt, const std::string&,
-                         const std::string&) override {
-        prompts.push_back(prompt);
+    std::string InputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultText) override {
+        questions.push_back({prompt, title, defaultText});
         if (answers.empty()) {
             return {};
         }
@@ -42,39 +48,51 @@ public:
         return answer;
     }
     std::vector<std::string> messages;
-    std::vector<std::string> prompts;
+    std::vector<Question> questions;
     std::deque<std::string> answers;
 
 private:
     CallLog* log_;
 };
 
-/// A clock that stands still until the test moves it.
+/// A clock that stands still until the test moves it, with month names a test can replace to
+/// play another locale.
 class FakeClock final : public Clock {
 public:
+    explicit FakeClock(Date day = {2024, 5, 17}) : today(day) {}
     std::int64_t Seconds() override { return seconds; }
     Date Today() override { return today; }
     std::string MonthAbbreviation(int month) override {
-        static const std::array<const char*, 12> names = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-        return names.at(static_cast<std::size_t>(std::clamp(month, 1, 12) - 1));
+        return monthNames.at(static_cast<std::size_t>(std::clamp(month, 1, 12) - 1));
     }
     /// Moves the clock on by `delta` seconds.
     void Advance(std::int64_t delta) { seconds += delta; }
     std::int64_t seconds = 1'000'000;
-    Date today{2024, 5, 17};
+    Date today;
+    std::vector<std::string> monthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 };
 
-/// Scripted numbers first (in order), then a seeded generator. Seeding from the "clock" only
-/// counts: the sequence goes on, so consecutive games in one test still differ.
+/// Scripted numbers first (in order), then a seeded generator, or one fixed number forever for
+/// tests that pin every draw. Seeding from the "clock" only counts: the sequence goes on, so
+/// consecutive games in one test still differ.
 class FakeRandom final : public Random {
 public:
     explicit FakeRandom(std::uint64_t seed = 1) : engine_(seed) {}
+    /// `numbers`, then `afterwards` for every later draw: no generator behind it.
+    static FakeRandom Scripted(std::vector<double> numbers = {}, double afterwards = 0.0) {
+        FakeRandom random;
+        random.script.assign(numbers.begin(), numbers.end());
+        random.thenAlways = afterwards;
+        return random;
+    }
     void SeedFromClock() override { ++seeds; }
     double Next() override {
         if (!script.empty()) {
             last_ = script.front();
             script.pop_front();
+        } else if (thenAlways) {
+            last_ = *thenAlways;
         } else {
             last_ = std::uniform_real_distribution<double>(0.0, 1.0)(engine_);
         }
@@ -83,6 +101,8 @@ public:
     }
     double Last() const override { return last_; }
     std::deque<double> script;
+    /// When set, what every draw after the script gives instead of the generator.
+    std::optional<double> thenAlways;
     int seeds = 0;
     int draws = 0;
 
@@ -111,13 +131,24 @@ private:
     CallLog* log_;
 };
 
-/// Records the commands; `Finish` delivers the end-of-music notice as the device would.
+/// Records the commands and whether the music would be heard now; `Finish` delivers the
+/// end-of-music notice as the device would.
 class FakeMusic final : public MusicDevice {
 public:
     explicit FakeMusic(CallLog* log = nullptr) : log_(log) {}
-    void Open() override { Record("Open"); }
-    void Play() override { Record("Play"); }
-    void Pause() override { Record("Pause"); }
+    // A freshly opened file stands at its beginning, stopped, as on the real device.
+    void Open() override {
+        playing = false;
+        Record("Open");
+    }
+    void Play() override {
+        playing = true;
+        Record("Play");
+    }
+    void Pause() override {
+        playing = false;
+        Record("Pause");
+    }
     void SetFinishedHandler(std::function<void()> handler) override {
         finished = std::move(handler);
     }
@@ -128,6 +159,7 @@ public:
         }
     }
     std::vector<std::string> commands;
+    bool playing = false;
     std::function<void()> finished;
 
 private:
@@ -194,73 +226,5 @@ struct FakePorts {
     FakeSettings settings{&log};
     FakeTopTen topTen{&log};
 };
-
-/// Hands listed as 4 values each, in table order; the rest of the deck is filled with the
-/// unused cards in order. Each value takes the next unused suit.
-using HandValues = std::vector<std::array<int, kPositions>>;
-
-/// The 40 cards, hand by hand, that `hands` asks for (at most four of a value in all).
-inline std::array<CardIndex, kHands * kPositions> LayoutFor(const HandValues& hands) {
-    std::array<bool, kHands * kPositions> used{};
-    std::array<CardIndex, kHands * kPositions> layout{};
-    std::size_t cell = 0;
-    for (const auto& hand : hands) {
-        for (int value : hand) {
-            [[maybe_unused]] const std::size_t before = cell;
-            for (int suit = 0; suit < 4; ++suit) {
-                const auto card = static_cast<std::size_t>((value - 1) * 4 + suit);
-                if (!used[card]) {
-                    used[card] = true;
-                    layout[cell++] = static_cast<CardIndex>(card);
-                    break;
-                }
-            }
-            assert(cell == before + 1 && "a value asked for more than four times");
-        }
-    }
-    for (std::size_t card = 0; card < used.size(); ++card) {
-        if (!used[card]) {
-            layout[cell++] = static_cast<CardIndex>(card);
-        }
-    }
-    return layout;
-}
-
-/// The 4004 random numbers that make the shuffle produce `layout`: the swaps that sort the
-/// ordered fill into it come first, the rest swap the first cell with itself.
-inline std::vector<double>
-ShuffleDrawsFor(const std::array<CardIndex, kHands * kPositions>& layout) {
-    std::array<CardIndex, kHands * kPositions> current{};
-    for (std::size_t i = 0; i < current.size(); ++i) {
-        current[i] = static_cast<CardIndex>(i);
-    }
-    // A number in the middle of the band that floor(r * count + 1) maps to `index` (1-based).
-    const auto draw = [](int index, int count) { return (index - 0.5) / count; };
-    std::vector<double> draws;
-    const auto addSwap = [&](std::size_t a, std::size_t b) {
-        draws.push_back(draw(static_cast<int>(a / kPositions) + 1, kHands));
-        draws.push_back(draw(static_cast<int>(a % kPositions) + 1, kPositions));
-        draws.push_back(draw(static_cast<int>(b / kPositions) + 1, kHands));
-        draws.push_back(draw(static_cast<int>(b % kPositions) + 1, kPositions));
-    };
-    for (std::size_t cell = 0; cell < layout.size(); ++cell) {
-        const auto from = static_cast<std::size_t>(
-            std::find(current.begin(), current.end(), layout[cell]) - current.begin());
-        if (from != cell) {
-            std::swap(current[cell], current[from]);
-            addSwap(cell, from);
-        }
-    }
-    while (draws.size() < 1001 * 4) {
-        addSwap(0, 0);
-    }
-    return draws;
-}
-
-/// Queues the numbers that make the next shuffle deal `hands` (then the rest of the deck).
-inline void ScriptDeal(FakeRandom& random, const HandValues& hands) {
-    const auto draws = ShuffleDrawsFor(LayoutFor(hands));
-    random.script.insert(random.script.end(), draws.begin(), draws.end());
-}
 
 } // namespace quorix::fakes
