@@ -3,11 +3,8 @@
 
 #include "media/audio.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QMetaObject>
 #include <QObject>
-#include <QTimer>
 
 #include <SDL_mixer.h>
 
@@ -28,42 +25,6 @@ void HaltOnPurpose() {
     Mix_HaltMusic();
     haltingOnPurpose = false;
 }
-
-// Calls `ready` once, after the first widget paint of the application has finished (or after
-// a fallback delay for a program that never paints).
-class FirstFrameWatch : public QObject {
-public:
-    FirstFrameWatch(QObject* parent, std::function<void()> ready)
-        : QObject(parent), ready_(std::move(ready)) {
-        QCoreApplication::instance()->installEventFilter(this);
-        QTimer::singleShot(2000, this, [this] { Fire(); });
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_) {
-            seen_ = true;
-            // Queued, so the frame is finished and shown before the load begins.
-            QMetaObject::invokeMethod(
-                this, [this] { Fire(); }, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    void Fire() {
-        if (ready_) {
-            QCoreApplication::instance()->removeEventFilter(this);
-            auto ready = std::move(ready_);
-            ready_ = nullptr;
-            ready();
-            deleteLater();
-        }
-    }
-
-    std::function<void()> ready_;
-    bool seen_ = false;
-};
 
 } // namespace
 
@@ -96,17 +57,8 @@ void SdlMusicDevice::Open() {
     std::lock_guard lock(mutex_);
     wanted_ = State::Stopped;
     if (!loaded_) {
-        if (!loadRequested_) {
-            loadRequested_ = true;
-            if (QCoreApplication::instance() == nullptr) {
-                StartLoadLocked();
-            } else {
-                new FirstFrameWatch(notifier_.get(), [this] {
-                    std::lock_guard later(mutex_);
-                    StartLoadLocked();
-                });
-            }
-        }
+        loadRequested_ = true;
+        StartLoadLocked();
         return; // the load applies the stopped state when it completes
     }
     ApplyLocked(true);

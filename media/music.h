@@ -18,16 +18,14 @@ namespace quorix {
 std::filesystem::path DefaultSoundFont();
 
 /// The music device over SDL_mixer. Opening the audio device and loading the file with its
-/// SoundFont takes about 60-100 ms and 18 MiB, so it happens on a worker thread, started once
-/// the program has painted its first frame after the first Open() (at once when there is no
-/// Qt application; after 2 s if nothing paints). Started during start-up, the load's library
-/// loading holds back the window's own. Commands given before the load completes are
-/// remembered and applied when it does (a Pause before then is honoured). The file is loaded
-/// once and kept while it has not been played; SDL_mixer cannot rewind a MIDI stream, so an
-/// Open() after playing loads it afresh, again in the background. The music loops inside the
-/// synthesizer without
-/// a gap, so the finished notice comes only if playback stops by itself (a failing stream).
-/// Missing file, missing SoundFont or no device: silence, no report. SDL has one music
+/// SoundFont takes about 60-100 ms and 18 MiB, so it happens on a worker thread, started by the
+/// first Open(); a program that wants its first frame shown before then gives that Open() only
+/// after the frame (LazyAudio does). Commands given before the load completes are remembered
+/// and applied when it does (a Pause before then is honoured). The file is loaded once and kept
+/// while it has not been played; SDL_mixer cannot rewind a MIDI stream, so an Open() after
+/// playing loads it afresh, again in the background. The music loops inside the synthesizer
+/// without a gap, so the finished notice comes only if playback stops by itself (a failing
+/// stream). Missing file, missing SoundFont or no device: silence, no report. SDL has one music
 /// stream, so there is one device at a time.
 class SdlMusicDevice : public MusicDevice {
 public:
@@ -74,7 +72,7 @@ private:
     State sounding_ = State::Closed; // what SDL is doing
     _Mix_Music* music_ = nullptr;
     bool loaded_ = false;
-    bool loadRequested_ = false; // the first Open() came; the load waits for a painted frame
+    bool loadRequested_ = false; // the first Open() came, so WaitUntilReady may load
     bool played_ = false;        // music_ has moved from its beginning and cannot go back
     std::thread loader_;
 };

@@ -1,9 +1,8 @@
 // Starts Quorix: the platform ports, the game table and its main window, nothing else.
 #include "game/form_quorix.h"
 #include "game/table.h"
-#include "media/music.h"
+#include "media/lazyaudio.h"
 #include "media/settings.h"
-#include "media/wave.h"
 #include "topten/scoree.h"
 #include "ui/firstpaint.h"
 #include "ui/paths.h"
@@ -21,15 +20,18 @@ int main(int argc, char* argv[]) {
     quorix::QtDialogs dialogs;
     quorix::QtClock clock;
     quorix::SharedRandom random;
-    quorix::SdlWavePlayer wavePlayer;
-    // The device loads the synthesizer only after the first frame is on the screen.
-    quorix::SdlMusicDevice music(quorix::ProgramFolder() / "quorix.abc");
+    // The sound libraries are loaded only after the first frame is on the screen; until then
+    // the music commands wait in LazyAudio.
+    quorix::LazyAudio audio(quorix::ProgramFolder() / "quorix.abc");
     quorix::QtSettingsStore settings;
     quorix::FileTopTen topTen(dialogs, clock);
-    quorix::GameTable table(dialogs, clock, random, wavePlayer, music, settings, topTen);
+    quorix::GameTable table(dialogs, clock, random, audio.Waves(), audio.Music(), settings, topTen);
 
     quorix::FormQuorix window(table, dialogs);
     dialogs.SetParent(&window);
+    quorix::AfterFirstPaint(&window, [&audio] { audio.Load(); });
+    // Watched after the load: the last filter installed sees the paint first, so the measuring
+    // hook reports the frame before the load runs.
     quorix::ExitAfterFirstPaintIfAsked(&window);
     window.show();
     return QApplication::exec();

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QWidget>
 
 #include <SDL_mixer.h>
 
@@ -534,25 +533,22 @@ private slots:
         CloseAudio();
     }
 
-    // Start-up: the first Open() comes before the window is shown, and the expensive part
-    // must wait for the first frame (the fallback for a program that never paints is 2 s).
-    void loadWaitsForTheFirstPaintedFrame() {
-        DiskAudio audio(Path("first-frame.raw"));
+    // The load is expensive, so it waits for the game to ask for the music (LazyAudio gives
+    // that first Open() only once the window has shown its first frame); the Play given
+    // before the load completes is carried out when it does.
+    void loadBeginsAtTheFirstOpen() {
+        DiskAudio audio(Path("first-open.raw"));
         SdlMusicDevice music(Path("steps.mid").toStdString());
-        music.Open();
-        music.Play();
+        music.SetFinishedHandler([] {});
         QCoreApplication::processEvents();
         QVERIFY(!music.LoadStarted());
-        QWidget window;
-        window.resize(120, 80);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY_WITH_TIMEOUT(music.LoadStarted(), 1500);
+        music.Open();
+        music.Play();
+        QVERIFY(music.LoadStarted());
         QVERIFY(music.WaitUntilReady());
         const double ready = audio.Frames() / double(audio.Rate());
         QVERIFY(audio.WaitForSeconds(0.5));
         const Recording rec = audio.Finish();
-        // The Play given before the load is carried out when it completes.
         QVERIFY(rec.Peak(ready, ready + 0.5) > kSound);
     }
 

@@ -1,0 +1,85 @@
+// Loading the audio module on demand and holding the game's music commands until it is there.
+#include "media/lazyaudio.h"
+
+#include "media/audiobackend.h"
+#include "ui/paths.h"
+
+#include <QLibrary>
+#include <QString>
+
+#include <utility>
+
+namespace quorix {
+
+std::filesystem::path DefaultAudioModule() {
+    return ProgramFolder() / "libquorix_audio.so";
+}
+
+LazyAudio::LazyAudio(std::filesystem::path musicFile, std::filesystem::path module)
+    : musicFile_(std::move(musicFile)), module_(std::move(module)) {}
+
+LazyAudio::~LazyAudio() {
+    // The backend goes first: the music device unhooks itself from SDL while its code is
+    // still mapped. QLibrary's destructor leaves the module loaded.
+    backend_.reset();
+}
+
+void LazyAudio::Load() {
+    if (tried_) {
+        return;
+    }
+    tried_ = true;
+    // A missing module is as silent as a missing sound device, so it is no reason to warn.
+    library_ = std::make_unique<QLibrary>(QString::fromStdString(module_.string()));
+    if (!library_->load()) {
+        pending_.clear();
+        return;
+    }
+    auto factory = reinterpret_cast<AudioFactory>(library_->resolve(kAudioFactoryName));
+    if (factory != nullptr) {
+        backend_.reset(factory(musicFile_.c_str()));
+    }
+    if (backend_ == nullptr) {
+        pending_.clear();
+        return;
+    }
+    auto commands = std::exchange(pending_, {});
+    for (auto& command : commands) {
+        command(backend_->Music());
+    }
+}
+
+void LazyAudio::Send(std::function<void(MusicDevice&)> command) {
+    if (backend_ != nullptr) {
+        command(backend_->Music());
+    } else if (!tried_) {
+        pending_.push_back(std::move(command));
+    }
+}
+
+void LazyAudio::LazyWaves::PlayResourceWave(int resourceId) {
+    owner_.Load();
+    if (owner_.backend_ != nullptr) {
+        owner_.backend_->Waves().PlayResourceWave(resourceId);
+    }
+}
+
+void LazyAudio::LazyMusic::Open() {
+    owner_.Send([](MusicDevice& device) { device.Open(); });
+}
+
+void LazyAudio::LazyMusic::Play() {
+    owner_.Send([](MusicDevice& device) { device.Play(); });
+}
+
+void LazyAudio::LazyMusic::Pause() {
+    owner_.Send([](MusicDevice& device) { device.Pause(); });
+}
+
+void LazyAudio::LazyMusic::SetFinishedHandler(std::function<void()> handler) {
+    owner_.Send([handler = std::move(handler)](MusicDevice& device) mutable {
+        device.SetFinishedHandler(std::move(handler));
+    });
+}
+
+} // namespace quorix
