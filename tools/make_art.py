@@ -436,12 +436,15 @@ def background_svg():
         "</defs>",
         '<rect x="0" y="0" width="640" height="420" fill="url(#felt)"/>',
     ]
-    # Felt weave: faint crossing hatches, then flecks of lighter and darker fibre.
+    # Felt weave: faint crossing hatches, then flecks of lighter and darker fibre. They are the
+    # dearest part of the picture to draw, and the window shows only the top left, so the weave
+    # covers that part alone (at the same density); the rest of the cloth is never seen.
+    weave = (0, 0, vis_w + 4, vis_h + 4)
     for slope, col in ((1.0, "#ffffff"), (-1.0, "#000000")):
-        body.append(diagonal_lines((0, 0, 640, 420), 3, slope, col, 0.5, 0.035))
+        body.append(diagonal_lines(weave, 6, slope, col, 0.7, 0.045))
     light, dark = [], []
-    for _ in range(1800):
-        fx, fy = rng.uniform(0, 640), rng.uniform(0, 420)
+    for _ in range(round(1800 * weave[2] * weave[3] / (640 * 420))):
+        fx, fy = rng.uniform(0, weave[2]), rng.uniform(0, weave[3])
         a = rng.uniform(0, math.pi)
         ln = rng.uniform(1.0, 2.6)
         seg = "M{},{} L{},{}".format(
