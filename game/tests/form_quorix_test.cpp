@@ -4,6 +4,7 @@
 #include "game/table.h"
 #include "ui/cardimage.h"
 #include "ui/tests/fakes.h"
+#include "ui/twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -191,7 +192,7 @@ void FormQuorixTest::fonts() {
         const QFont font = table.Find<QWidget>(name)->font();
         QVERIFY2(qFuzzyCompare(font.pointSizeF(), points), qPrintable(name));
         QVERIFY2(font.bold(), qPrintable(name));
-        QCOMPARE(font.families().value(0), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(font.families(), SansSerifBold().families());
         QCOMPARE(font.styleHint(), QFont::SansSerif);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -61,7 +62,13 @@ void QtLayerTest::adjacentRectanglesMeet() {
 
 void QtLayerTest::fontFallsBackToSansSerifBold() {
     const QFont font = SansSerifBold(13.5);
-    QCOMPARE(font.families().value(0), QStringLiteral("MS Sans Serif"));
+    // The named face comes first where it is installed; a face that is not installed is never
+    // named, because every text drawn with it would first ask the system for a substitute.
+    QCOMPARE(font.families().value(0) == QStringLiteral("MS Sans Serif"),
+             QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")));
+    for (const QString& family : font.families()) {
+        QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(family));
+    }
     QCOMPARE(font.styleHint(), QFont::SansSerif);
     QVERIFY(font.bold());
     QCOMPARE(font.pointSizeF(), 13.5);
