@@ -14,6 +14,8 @@
 
 /// Takes no arguments of its own (Qt's standard ones still apply).
 int main(int argc, char* argv[]) {
+    // A file-size limit must cost a write, not the game.
+    quorix::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorix"));
 
