@@ -5,7 +5,8 @@
 
 namespace quorix {
 
-/// The folder of the running executable (the top ten, the music and readme.txt lie there).
+/// The folder of the running executable (the music and readme.txt lie there, and the top ten
+/// of older copies of the game).
 /// Falls back to the current folder when the platform cannot tell.
 std::filesystem::path ProgramFolder();
 
