@@ -85,6 +85,12 @@ int InChild(const std::function<int()>& body) {
     return status;
 }
 
+// In a child process: runs on as the unprivileged "nobody" when started as root, so that
+// permissions apply. False when that failed.
+bool GiveUpRoot() {
+    return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
+}
+
 // What lies at `path` itself (links not followed): 'p' pipe, 'd' folder, 'l' link, 'f' file.
 char KindAt(const std::filesystem::path& path) {
     struct stat info {};
@@ -290,16 +296,23 @@ TEST(TopTenWrite, ASuccessfulWriteLeavesNoOtherFileBehind) {
 }
 
 TEST(TopTenWrite, ReadOnlyFolderKeepsTheOldFile) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not stop root; the blocked-rename test covers this path";
-    }
+    // Permissions do not stop root, so the write runs in a child that gives up root first.
     TempFolder folder;
     WriteEntries(folder.file(), {Entry("Old", 50)});
     const auto before = FileBytes(folder.file());
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
-                                                    std::filesystem::perms::owner_exec);
-    TopTenList list{Entry("New", 99)};
-    EXPECT_EQ(WriteTopTen(list, 1, folder.file()), WriteResult::Failed);
+                                                    std::filesystem::perms::owner_exec |
+                                                    std::filesystem::perms::others_read |
+                                                    std::filesystem::perms::others_exec);
+    const int status = InChild([&folder] {
+        if (!GiveUpRoot()) {
+            return 10;
+        }
+        TopTenList list{Entry("New", 99)};
+        return WriteTopTen(list, 1, folder.file()) == WriteResult::Failed ? 0 : 1;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(FileBytes(folder.file()), before);
 }
 
@@ -450,7 +463,7 @@ TEST(TopTenHostile, AFileThatCannotBeOpenedReadsEmptyAndIsNeverReplaced) {
     std::filesystem::permissions(folder.file(), std::filesystem::perms::none);
     std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
     const int status = InChild([&folder] {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        if (!GiveUpRoot()) {
             return 10;
         }
         if (::open(folder.file().c_str(), O_RDONLY) >= 0 || errno != EACCES) {
