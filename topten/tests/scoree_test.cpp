@@ -449,6 +449,18 @@ TEST(TopTenHostile, WhatIsNotARegularFileReadsEmptyWithoutWaitingAndIsNeverWritt
     }
 }
 
+TEST(TopTenHostile, APipeInPlaceOfTheFolderIsAnEmptyListAndASilentFailure) {
+    TempFolder folder;
+    const auto pipe = folder.path() / "quorix";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto file = pipe / "quorix.ini";
+    const HangGuard guard;
+    EXPECT_TRUE(ReadAll(file).empty());
+    TopTenList list{Entry("New", 99)};
+    EXPECT_EQ(WriteTopTen(list, 1, file), WriteResult::Failed);
+    EXPECT_EQ(KindAt(pipe), 'p');
+}
+
 TEST(TopTenHostile, AFileThatCannotBeOpenedReadsEmptyAndIsNeverReplaced) {
     // Permissions do not stop root, so the reading and writing game runs in a child that
     // gives up root first; the file belongs to the parent and is unreadable to the child,
