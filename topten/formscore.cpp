@@ -92,6 +92,9 @@ void FormScore::Load() {
     }
     const QStringList headings = {QString(), QStringLiteral("Name"), QStringLiteral("Date"),
                                   QStringLiteral("Score")};
+    // Qt's hidden headers still tell a screen reader what each column holds; the heading cells
+    // of row 0 are what the player sees.
+    grid_->setHorizontalHeaderLabels(headings);
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             auto* item = new QTableWidgetItem;
