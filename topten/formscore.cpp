@@ -1,11 +1,11 @@
 // The Top Ten window on Qt Widgets.
 #include "topten/formscore.h"
 
+#include "ui/qtdialogs.h"
 #include "ui/twips.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
 #include <QTableWidget>
@@ -75,10 +75,7 @@ FormScore::FormScore(std::filesystem::path file, QWidget* parent)
     try {
         Load();
     } catch (const std::exception& error) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quorix"),
-                        QString::fromUtf8(error.what()) + QStringLiteral("frmGrid"),
-                        QMessageBox::Ok, this);
-        box.exec();
+        ShowMessageBox(this, QString::fromUtf8(error.what()) + QStringLiteral("frmGrid"));
     }
     // As in a grid control, the first cell below the headings starts as the current one.
     grid_->setCurrentCell(1, 1);

@@ -1,17 +1,49 @@
 // Modal boxes on Qt widgets.
 #include "ui/qtdialogs.h"
 
+#include <QAbstractButton>
+#include <QEvent>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QString>
 
 namespace quorix {
 
-void QtDialogs::MessageBox(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quorix"), QString::fromStdString(text),
-                    QMessageBox::Ok, parent_);
+namespace {
+
+// Takes the pictures off a box's buttons as it is shown: an input box makes its buttons only
+// then.
+class ButtonIconRemover final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            for (QAbstractButton* button : watched->findChildren<QAbstractButton*>()) {
+                button->setIcon(QIcon());
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void ClearButtonIcons(QWidget* box) {
+    // Some desktop styles put a tick or a cross on every OK and Cancel; the boxes show none.
+    box->installEventFilter(new ButtonIconRemover(box));
+}
+
+void ShowMessageBox(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quorix"), text, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("QuorixMessageBox"));
+    ClearButtonIcons(&box);
     box.exec();
+}
+
+void QtDialogs::MessageBox(const std::string& text) {
+    ShowMessageBox(parent_, QString::fromStdString(text));
 }
 
 std::string QtDialogs::InputBox(const std::string& prompt, const std::string& title,
@@ -23,6 +55,7 @@ std::string QtDialogs::InputBox(const std::string& prompt, const std::string& ti
     dialog.setWindowTitle(title.empty() ? QStringLiteral("Quorix") : QString::fromStdString(title));
     dialog.setLabelText(QString::fromStdString(prompt));
     dialog.setTextValue(QString::fromStdString(defaultText));
+    ClearButtonIcons(&dialog);
     if (dialog.exec() != QDialog::Accepted) {
         return {};
     }
