@@ -48,8 +48,10 @@ FormScore::FormScore(std::filesystem::path file, QWidget* parent)
     grid_->setFont(SansSerifBold());
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    // The rank column is only as wide as "10": clip like a grid cell rather than show "...".
+    // A cell shows its text on one line, cut off at its right edge like a grid cell: wrapping
+    // would break a name at a blank and put "..." after its first word.
     grid_->setTextElideMode(Qt::ElideNone);
+    grid_->setWordWrap(false);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The heading row and rank column are cells of the grid, as the rows are numbered from the
@@ -96,7 +98,9 @@ void FormScore::Load() {
         for (int column = 0; column < kColumns; ++column) {
             auto* item = new QTableWidgetItem;
             if (row == 0 || column == 0) {
-                // Heading cells look like buttons and cannot become the current cell.
+                // Heading cells look like buttons and are never selected, but a click still
+                // makes one current, so a deletion can be aimed at the heading row, where it
+                // removes nothing.
                 item->setFlags(Qt::ItemIsEnabled);
                 item->setBackground(palette().button());
                 item->setForeground(palette().buttonText());
