@@ -123,12 +123,35 @@ private:
     QString Shown() const { return static_cast<const QLabel*>(widget())->text(); }
 };
 
+// A link reads as one, and its press action follows it.
+class LinkAccessible final : public QAccessibleWidget {
+public:
+    explicit LinkAccessible(LinkLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return static_cast<const QLabel*>(widget())->text();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& actionName) override {
+        if (actionName == pressAction()) {
+            static_cast<LinkLabel*>(widget())->Activate();
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
 QAccessibleInterface* QuorixAccessibleFactory(const QString&, QObject* object) {
     if (auto* card = qobject_cast<CardImage*>(object)) {
         return new CardAccessible(card);
     }
     if (auto* label = qobject_cast<AnnouncedLabel*>(object)) {
         return new AnnouncedLabelAccessible(label);
+    }
+    if (auto* link = qobject_cast<LinkLabel*>(object)) {
+        return new LinkAccessible(link);
     }
     return nullptr;
 }
@@ -172,6 +195,11 @@ void AnnouncedLabel::SetShownText(const QString& text) {
     setText(text);
     QAccessibleTextUpdateEvent event(this, 0, old, text);
     QAccessible::updateAccessibility(&event);
+}
+
+LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(parent) {
+    InstallAccessibleFactory();
+    setText(text);
 }
 
 } // namespace quorix

@@ -13,8 +13,8 @@ namespace quorix {
 /// no picture (a used card) "Used card".
 QString CardAccessibleName(int picture);
 
-/// Registers the accessible interfaces of the table cards and of `AnnouncedLabel` with Qt. Both
-/// classes call it when they are built; calling it again does nothing.
+/// Registers the accessible interfaces of the table cards, `AnnouncedLabel` and `LinkLabel`
+/// with Qt. Each of them calls it when it is built; calling it again does nothing.
 void InstallAccessibleFactory();
 
 /// A label whose shown text is read as its value under a fixed name, and whose every change of
@@ -27,6 +27,21 @@ public:
     /// Shows `text`; when it differs from the shown one, tells assistive technology what was
     /// removed and what was inserted.
     void SetShownText(const QString& text);
+};
+
+/// A label that works as a link. The window that shows it handles the mouse; a screen reader
+/// reads it as a link and its press action emits `activated`.
+class LinkLabel final : public QLabel {
+    Q_OBJECT
+public:
+    /// A label showing `text`, read as a link of that name.
+    explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
+    /// Follows the link as a click does.
+    void Activate() { emit activated(); }
+
+signals:
+    /// The link was followed through its accessible press action.
+    void activated();
 };
 
 } // namespace quorix

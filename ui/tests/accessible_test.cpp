@@ -4,6 +4,7 @@
 // where Qt's accessibility is switched on, so that the announcements are really sent.
 #include "game/form_quorix.h"
 #include "game/table.h"
+#include "solver/formcheck.h"
 #include "ui/accessible.h"
 #include "ui/cardimage.h"
 #include "ui/qtdialogs.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -105,6 +107,7 @@ private slots:
     void cardPressIsAClick();
     void labelsShowTheirTextAsValue();
     void changesAreAnnounced();
+    void checkSpecialResultIsAnnounced();
     void messageBoxReadsAsAnAlert();
     void inputBoxReadsItsPrompt();
 };
@@ -263,6 +266,22 @@ void AccessibleTest::changesAreAnnounced() {
 
     QAccessible::installUpdateHandler(previous);
     heard = nullptr;
+}
+
+void AccessibleTest::checkSpecialResultIsAnnounced() {
+    FormCheck window;
+    window.show();
+    std::vector<QString> events;
+    heard = &events;
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(Record);
+    for (int i = 0; i < 4; ++i) {
+        window.findChild<QLineEdit*>(QStringLiteral("cards%1").arg(i))
+            ->setText(QString::number(i + 1));
+    }
+    window.findChild<QPushButton*>(QStringLiteral("btCheck"))->click();
+    QAccessible::installUpdateHandler(previous);
+    heard = nullptr;
+    QVERIFY(Contains(events, TextChange("MsgPanel", "(1x2)x(3x4)=24")));
 }
 
 void AccessibleTest::messageBoxReadsAsAnAlert() {
