@@ -122,6 +122,8 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent), open_(OpenWithDesktop) 
     command1->setObjectName(QStringLiteral("Command1"));
     command1->setGeometry(TwipsRect(2400, 4080, 975, 375));
     command1->setDefault(true);
+    // The default button looks the same focused or not without a focus frame.
+    ShowKeyboardFocus(command1);
     connect(command1, &QPushButton::clicked, this, &QDialog::accept);
 
     setTabOrder(msgWindow_, command1);

@@ -92,6 +92,9 @@ FormCheck::FormCheck(QWidget* parent) : QDialog(parent) {
     auto* btOK = new QPushButton(QStringLiteral("E&xit"), this);
     btOK->setObjectName(QStringLiteral("btOK"));
     btOK->setGeometry(TwipsRect(2160, 1680, 855, 375));
+    // Check is the default button, which looks the same focused or not without a focus frame.
+    ShowKeyboardFocus(btCheck);
+    ShowKeyboardFocus(btOK);
 
     // The answer is read as the window's result and heard when it changes.
     msgPanel_ = new AnnouncedLabel(QStringLiteral("Result"), this);

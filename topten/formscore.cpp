@@ -1,6 +1,7 @@
 // The Top Ten window on Qt Widgets.
 #include "topten/formscore.h"
 
+#include "ui/accessible.h"
 #include "ui/qtdialogs.h"
 #include "ui/twips.h"
 
@@ -72,6 +73,9 @@ FormScore::FormScore(std::filesystem::path file, QWidget* parent)
     ok_->setObjectName(QStringLiteral("Command1"));
     ok_->setGeometry(TwipsToPixels(1680), TwipsToPixels(2760), TwipsToPixels(1215),
                      TwipsToPixels(375));
+    // The only button is the default one, which looks the same focused or not without a focus
+    // frame.
+    ShowKeyboardFocus(ok_);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
     try {

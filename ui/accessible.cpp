@@ -5,9 +5,14 @@
 
 #include "ui/cardimage.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFontMetrics>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 
 #include <algorithm>
 #include <array>
@@ -143,6 +148,26 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
+// The application's style with a focus frame inside a focused push button: some styles draw
+// focus and "default button" alike, so on the default button the focus would not show.
+class KeyboardFocusStyle final : public QProxyStyle {
+public:
+    KeyboardFocusStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_PushButton && (option->state & State_HasFocus) &&
+            (option->state & State_KeyboardFocusChange)) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(*option);
+            focus.rect = subElementRect(SE_PushButtonFocusRect, option, widget);
+            focus.backgroundColor = option->palette.button().color();
+            drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+        }
+    }
+};
+
 QAccessibleInterface* QuorixAccessibleFactory(const QString&, QObject* object) {
     if (auto* card = qobject_cast<CardImage*>(object)) {
         return new CardAccessible(card);
@@ -195,6 +220,13 @@ void AnnouncedLabel::SetShownText(const QString& text) {
     setText(text);
     QAccessibleTextUpdateEvent event(this, 0, old, text);
     QAccessible::updateAccessibility(&event);
+}
+
+void ShowKeyboardFocus(QAbstractButton* button) {
+    auto* style = new KeyboardFocusStyle;
+    // The button does not own a style it is given; the style goes with it.
+    style->setParent(button);
+    button->setStyle(style);
 }
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(parent) {

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QString>
 
+class QAbstractButton;
+
 namespace quorix {
 
 /// What a screen reader calls a table card showing `picture`: a face 0..39 (a `CardIndex`) is
@@ -28,6 +30,10 @@ public:
     /// removed and what was inserted.
     void SetShownText(const QString& text);
 };
+
+/// Makes the keyboard focus show on `button` even where the style draws a focused button like
+/// the default one: a focus frame inside it, drawn only while the player moves by keyboard.
+void ShowKeyboardFocus(QAbstractButton* button);
 
 /// A label that works as a link. The window that shows it handles the mouse; a screen reader
 /// reads it as a link and its press action emits `activated`.

@@ -1,6 +1,8 @@
 // Modal boxes on Qt widgets.
 #include "ui/qtdialogs.h"
 
+#include "ui/accessible.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QInputDialog>
@@ -11,9 +13,9 @@ namespace quorix {
 
 namespace {
 
-// Takes the pictures off a box's buttons as it is shown: an input box makes its buttons only
-// then.
-class ButtonIconRemover final : public QObject {
+// Takes the pictures off a box's buttons as it is shown, and gives them a focus frame so that
+// the default button shows when it has the focus: an input box makes its buttons only then.
+class BoxButtonsPreparer final : public QObject {
 public:
     using QObject::QObject;
 
@@ -22,6 +24,10 @@ protected:
         if (event->type() == QEvent::Show) {
             for (QAbstractButton* button : watched->findChildren<QAbstractButton*>()) {
                 button->setIcon(QIcon());
+                if (button->property("quorixFocusShown").isNull()) {
+                    button->setProperty("quorixFocusShown", true);
+                    ShowKeyboardFocus(button);
+                }
             }
         }
         return QObject::eventFilter(watched, event);
@@ -30,15 +36,15 @@ protected:
 
 } // namespace
 
-void ClearButtonIcons(QWidget* box) {
+void PrepareBoxButtons(QWidget* box) {
     // Some desktop styles put a tick or a cross on every OK and Cancel; the boxes show none.
-    box->installEventFilter(new ButtonIconRemover(box));
+    box->installEventFilter(new BoxButtonsPreparer(box));
 }
 
 void ShowMessageBox(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quorix"), text, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("QuorixMessageBox"));
-    ClearButtonIcons(&box);
+    PrepareBoxButtons(&box);
     box.exec();
 }
 
@@ -55,7 +61,7 @@ std::string QtDialogs::InputBox(const std::string& prompt, const std::string& ti
     dialog.setWindowTitle(title.empty() ? QStringLiteral("Quorix") : QString::fromStdString(title));
     dialog.setLabelText(QString::fromStdString(prompt));
     dialog.setTextValue(QString::fromStdString(defaultText));
-    ClearButtonIcons(&dialog);
+    PrepareBoxButtons(&dialog);
     if (dialog.exec() != QDialog::Accepted) {
         return {};
     }

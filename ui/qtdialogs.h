@@ -8,9 +8,9 @@ class QWidget;
 
 namespace quorix {
 
-/// Makes `box` show its buttons without pictures, whatever the style puts on them; call it
-/// before the box is shown.
-void ClearButtonIcons(QWidget* box);
+/// Makes `box` show its buttons without pictures, whatever the style puts on them, and with a
+/// focus frame while they have the keyboard focus; call it before the box is shown.
+void PrepareBoxButtons(QWidget* box);
 
 /// A modal message box titled "Quorix" showing `text`, with one OK button and no icon; returns
 /// when it is closed. `parent` may be null.

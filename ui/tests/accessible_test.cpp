@@ -2,9 +2,11 @@
 // What a screen reader gets from the main window and the modal boxes, read through Qt's own
 // accessibility interfaces over the real window and table model. Run inside a11y_session.sh,
 // where Qt's accessibility is switched on, so that the announcements are really sent.
+#include "about/form_about.h"
 #include "game/form_quorix.h"
 #include "game/table.h"
 #include "solver/formcheck.h"
+#include "topten/formscore.h"
 #include "ui/accessible.h"
 #include "ui/cardimage.h"
 #include "ui/qtdialogs.h"
@@ -88,6 +90,45 @@ QString NameChange(const char* object) {
     return QStringLiteral("%1 %2").arg(QAccessible::NameChanged).arg(object);
 }
 
+// The focusable controls of `window` that look, with the keyboard focus, as they look while
+// some other control has it.
+QStringList FocusNotShown(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) {
+        return {"window never became active"};
+    }
+    // As after a Tab: styles draw the focus for a player who moves by keyboard.
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
+    QList<QWidget*> controls;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if ((control->focusPolicy() & Qt::TabFocus) && control->isVisible() &&
+            control->isEnabled() && control->focusProxy() == nullptr) {
+            controls << control;
+        }
+    }
+    // How each control looks while each control has the focus.
+    std::vector<std::vector<QImage>> looks(static_cast<std::size_t>(controls.size()));
+    for (QWidget* focused : controls) {
+        focused->setFocus(Qt::TabFocusReason);
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            looks[static_cast<std::size_t>(i)].push_back(controls[i]->grab().toImage());
+        }
+    }
+    QStringList unseen;
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        const auto& look = looks[static_cast<std::size_t>(i)];
+        for (qsizetype j = 0; j < controls.size(); ++j) {
+            if (j != i && look[static_cast<std::size_t>(j)] == look[static_cast<std::size_t>(i)]) {
+                unseen << controls[i]->objectName() + " (as when " + controls[j]->objectName() +
+                              " has the focus)";
+                break;
+            }
+        }
+    }
+    return unseen;
+}
+
 bool Contains(const std::vector<QString>& lines, const QString& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -108,6 +149,7 @@ private slots:
     void labelsShowTheirTextAsValue();
     void changesAreAnnounced();
     void checkSpecialResultIsAnnounced();
+    void focusIsVisible();
     void messageBoxReadsAsAnAlert();
     void inputBoxReadsItsPrompt();
 };
@@ -282,6 +324,24 @@ void AccessibleTest::checkSpecialResultIsAnnounced() {
     QAccessible::installUpdateHandler(previous);
     heard = nullptr;
     QVERIFY(Contains(events, TextChange("MsgPanel", "(1x2)x(3x4)=24")));
+}
+
+void AccessibleTest::focusIsVisible() {
+    // A text box shows its focus by its caret: steady here, so that no picture catches it off.
+    QApplication::setCursorFlashTime(0);
+    Table table;
+    table.Menu("START"); // every control enabled
+    FormCheck check;
+    FormAbout about;
+    QTemporaryDir folder;
+    FormScore topTen(std::filesystem::path(folder.path().toStdString()) / "quorix.ini");
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{table.window.get(), &check, &about, &topTen}) {
+        const QStringList unseen = FocusNotShown(window);
+        QVERIFY2(unseen.isEmpty(),
+                 qPrintable(window->objectName() + ": no focus seen on " + unseen.join(", ")));
+        window->hide();
+    }
 }
 
 void AccessibleTest::messageBoxReadsAsAnAlert() {
