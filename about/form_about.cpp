@@ -1,6 +1,7 @@
 // The About window: its fixed layout, the rules text and the two things it can open.
 #include "about/form_about.h"
 
+#include "ui/accessible.h"
 #include "ui/cardart.h"
 #include "ui/twips.h"
 
@@ -82,6 +83,7 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent), open_(OpenWithDesktop) 
     picture1->setGeometry(TwipsRect(480, 120, 495, 495));
     picture1->setAlignment(Qt::AlignCenter);
     // The main window's own icon, drawn at the label's size so it stays sharp at any scale.
+    picture1->setAccessibleName(QStringLiteral("Quorix icon"));
     picture1->setPixmap(CardArt::MainIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
 
     msgWindow_ = new QPlainTextEdit(this);
@@ -98,10 +100,13 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent), open_(OpenWithDesktop) 
     box.setColor(QPalette::Base, kLightGrey);
     msgWindow_->setPalette(box);
     msgWindow_->setToolTip(QStringLiteral("Double click here for more details"));
+    // The box has no caption on screen; a screen reader needs one.
+    msgWindow_->setAccessibleName(QStringLiteral("Rules of the game"));
     // Mouse events of a text box arrive at its viewport, not at the box itself.
     msgWindow_->viewport()->installEventFilter(this);
 
-    label3_ = new QLabel(HomePageAddress(), this);
+    auto* homePage = new LinkLabel(HomePageAddress(), this);
+    label3_ = homePage;
     label3_->setObjectName(QStringLiteral("Label3"));
     label3_->setGeometry(TwipsRect(240, 3840, 5052, 252));
     QPalette link = grey;
@@ -110,11 +115,15 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent), open_(OpenWithDesktop) 
     label3_->setCursor(Qt::PointingHandCursor);
     label3_->setToolTip(QStringLiteral("Click here to visit author's home page"));
     label3_->installEventFilter(this);
+    connect(homePage, &LinkLabel::activated, this,
+            [this] { OpenWebPage(this, HomePageAddress(), open_); });
 
     auto* command1 = new QPushButton(QStringLiteral("&OK"), this);
     command1->setObjectName(QStringLiteral("Command1"));
     command1->setGeometry(TwipsRect(2400, 4080, 975, 375));
     command1->setDefault(true);
+    // The default button looks the same focused or not without a focus frame.
+    ShowKeyboardFocus(command1);
     connect(command1, &QPushButton::clicked, this, &QDialog::accept);
 
     setTabOrder(msgWindow_, command1);

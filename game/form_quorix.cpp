@@ -6,6 +6,7 @@
 #include "solver/formcheck.h"
 #include "topten/formscore.h"
 #include "topten/scoree.h"
+#include "ui/accessible.h"
 #include "ui/cardart.h"
 #include "ui/cardimage.h"
 #include "ui/firstpaint.h"
@@ -54,9 +55,8 @@ private:
     qreal backingRatio_ = 0.0;
 };
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, const QRect& place,
-                  const QFont& font, bool border) {
-    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+void StyleLabel(QLabel* label, const char* name, const QRect& place, const QFont& font,
+                bool border) {
     label->setObjectName(QString::fromUtf8(name));
     label->setGeometry(place);
     label->setFont(font);
@@ -68,6 +68,22 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, const 
         label->setLineWidth(1);
         label->setIndent(3);
     }
+}
+
+// A label that only names what is beside it.
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, const QRect& place,
+                  const QFont& font, bool border) {
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    StyleLabel(label, name, place, font, border);
+    return label;
+}
+
+// A label that shows the game's state: read by a screen reader as `spokenName` with its text
+// as the value, and every change of the text is announced.
+AnnouncedLabel* MakeValueLabel(QWidget* parent, const char* name, const char* spokenName,
+                               const QRect& place, const QFont& font) {
+    auto* label = new AnnouncedLabel(QString::fromUtf8(spokenName), parent);
+    StyleLabel(label, name, place, font, true);
     return label;
 }
 
@@ -154,15 +170,20 @@ void FormQuorix::BuildTable() {
     const QFont twelve = SansSerifBold(12);
     const QFont normal = SansSerifBold();
 
-    userFormula_ = MakeLabel(area_, "UserFormula", "", TwipsRect(240, 120, 3375, 375), big, true);
-    handPanel_ = MakeLabel(area_, "handPanel", "", TwipsRect(3960, 120, 615, 375), big, true);
+    userFormula_ =
+        MakeValueLabel(area_, "UserFormula", "Formula", TwipsRect(240, 120, 3375, 375), big);
+    handPanel_ = MakeValueLabel(area_, "handPanel", "Hand", TwipsRect(3960, 120, 615, 375), big);
     handPanel_->setAlignment(Qt::AlignCenter);
 
+    // The captions are signs that a screen reader would spell out or skip; it reads words.
+    static constexpr std::array<const char*, 6> kOperatorNames{
+        "plus", "minus", "times", "divided by", "open bracket", "close bracket"};
     for (int i = 0; i < 6; ++i) {
         const std::string caption(GameTable::MOperatorCaption(i));
         operators_[i] = MakeButton(area_, QStringLiteral("MOperator%1").arg(i), caption.c_str(),
                                    TwipsRect(120 + 360 * i, 600, 375, 375), big, nullptr);
         operators_[i]->setProperty("index", i);
+        operators_[i]->setAccessibleName(QString::fromLatin1(kOperatorNames[i]));
     }
     clearFormula_ = MakeButton(area_, QStringLiteral("ClearFormula"), "&Erase",
                                TwipsRect(2280, 600, 1335, 375), normal, "Clear out and re-enter");
@@ -178,9 +199,11 @@ void FormQuorix::BuildTable() {
     }
 
     MakeLabel(area_, "Label1", "Bonus", TwipsRect(5280, 180, 615, 255), normal, false);
-    clockTick_ = MakeLabel(area_, "ClockTick", "", TwipsRect(6000, 120, 1095, 375), twelve, true);
+    clockTick_ =
+        MakeValueLabel(area_, "ClockTick", "Bonus", TwipsRect(6000, 120, 1095, 375), twelve);
     MakeLabel(area_, "Label2", "Score", TwipsRect(5280, 645, 615, 255), normal, false);
-    totalScore_ = MakeLabel(area_, "TotalScore", "", TwipsRect(6000, 600, 1095, 375), twelve, true);
+    totalScore_ =
+        MakeValueLabel(area_, "TotalScore", "Score", TwipsRect(6000, 600, 1095, 375), twelve);
 
     static constexpr std::array<const char*, 3> kActionCaptions{"&Next", "&Hint", "&Solver"};
     static constexpr std::array<const char*, 3> kActionTips{
@@ -192,7 +215,8 @@ void FormQuorix::BuildTable() {
         actions_[i]->setProperty("index", i);
     }
 
-    statusPanel_ = MakeLabel(area_, "StatusPanel", "", TwipsRect(12, 3240, 7644, 420), big, true);
+    statusPanel_ =
+        MakeValueLabel(area_, "StatusPanel", "Status", TwipsRect(12, 3240, 7644, 420), big);
 
     // Tab goes through the buttons in the table's order, in which ")" comes before "(".
     const std::array<QWidget*, 11> tabOrder{
@@ -299,7 +323,8 @@ void FormQuorix::Render() {
         const TableCard& card = table_.Card(i);
         const int picture = card.picture;
         if (picture != shownPicture_[i] || ratio != shownRatio_) {
-            cards_[i]->SetPicture(picture < 0 ? QPixmap() : CardArt::Picture(picture, ratio));
+            cards_[i]->SetPicture(picture < 0 ? QPixmap() : CardArt::Picture(picture, ratio),
+                                  CardAccessibleName(picture));
             shownPicture_[i] = picture;
         }
         cards_[i]->setEnabled(card.enabled);
@@ -314,11 +339,11 @@ void FormQuorix::Render() {
     clearFormula_->setEnabled(table_.ClearFormulaEnabled());
     noSolution_->setEnabled(table_.NoSolutionEnabled());
 
-    userFormula_->setText(QString::fromStdString(table_.UserFormula()));
-    handPanel_->setText(QString::fromStdString(table_.handPanel()));
-    clockTick_->setText(QString::fromStdString(table_.ClockTick()));
-    totalScore_->setText(QString::fromStdString(table_.TotalScore()));
-    statusPanel_->setText(QString::fromStdString(table_.StatusPanel()));
+    userFormula_->SetShownText(QString::fromStdString(table_.UserFormula()));
+    handPanel_->SetShownText(QString::fromStdString(table_.handPanel()));
+    clockTick_->SetShownText(QString::fromStdString(table_.ClockTick()));
+    totalScore_->SetShownText(QString::fromStdString(table_.TotalScore()));
+    statusPanel_->SetShownText(QString::fromStdString(table_.StatusPanel()));
 
     background_->setChecked(table_.mnuBackgroundChecked());
     soundEffect_->setChecked(table_.mnuSoundeffectChecked());
@@ -379,6 +404,10 @@ void FormQuorix::RunWhileHidden(const std::function<void()>& openDialog) {
     hide();
     openDialog();
     show();
+    // Showing a window again does not give it the keyboard, least of all without a window
+    // manager to do it: ask for it, so that typing goes on where it left off.
+    raise();
+    activateWindow();
     Render();
 }
 

@@ -16,6 +16,7 @@ class QFrame;
 
 namespace quorix {
 
+class AnnouncedLabel;
 class CardImage;
 class Dialogs;
 class GameTable;
@@ -55,11 +56,11 @@ private:
     Dialogs& dialogs_;
 
     QWidget* area_ = nullptr;
-    QLabel* userFormula_ = nullptr;
-    QLabel* handPanel_ = nullptr;
-    QLabel* clockTick_ = nullptr;
-    QLabel* totalScore_ = nullptr;
-    QLabel* statusPanel_ = nullptr;
+    AnnouncedLabel* userFormula_ = nullptr;
+    AnnouncedLabel* handPanel_ = nullptr;
+    AnnouncedLabel* clockTick_ = nullptr;
+    AnnouncedLabel* totalScore_ = nullptr;
+    AnnouncedLabel* statusPanel_ = nullptr;
     std::array<QPushButton*, 6> operators_{};
     std::array<QPushButton*, 3> actions_{};
     QPushButton* clearFormula_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include "arith/numtext.h"
 #include "solver/solver.h"
+#include "ui/accessible.h"
 #include "ui/cardart.h"
 #include "ui/twips.h"
 
@@ -68,6 +69,8 @@ FormCheck::FormCheck(QWidget* parent) : QDialog(parent) {
     label1->setWordWrap(true);
 
     // The 2 x 2 grid of boxes: 0 and 1 on the upper row, 2 and 3 below.
+    static constexpr std::array<const char*, 4> kBoxNames{"First number", "Second number",
+                                                          "Third number", "Fourth number"};
     const std::array<QPoint, 4> places{QPoint(840, 720), QPoint(2280, 720), QPoint(840, 1200),
                                        QPoint(2280, 1200)};
     for (std::size_t i = 0; i < cards_.size(); ++i) {
@@ -75,6 +78,8 @@ FormCheck::FormCheck(QWidget* parent) : QDialog(parent) {
         box->setObjectName(QStringLiteral("cards%1").arg(i));
         box->setProperty("index", static_cast<int>(i));
         box->setGeometry(TwipsRect(places[i].x(), places[i].y(), 495, 375));
+        // The instruction above the boxes is their only caption; each needs its own name.
+        box->setAccessibleName(QString::fromLatin1(kBoxNames[i]));
         cards_[i] = box;
     }
 
@@ -87,8 +92,12 @@ FormCheck::FormCheck(QWidget* parent) : QDialog(parent) {
     auto* btOK = new QPushButton(QStringLiteral("E&xit"), this);
     btOK->setObjectName(QStringLiteral("btOK"));
     btOK->setGeometry(TwipsRect(2160, 1680, 855, 375));
+    // Check is the default button, which looks the same focused or not without a focus frame.
+    ShowKeyboardFocus(btCheck);
+    ShowKeyboardFocus(btOK);
 
-    msgPanel_ = new QLabel(this);
+    // The answer is read as the window's result and heard when it changes.
+    msgPanel_ = new AnnouncedLabel(QStringLiteral("Result"), this);
     msgPanel_->setObjectName(QStringLiteral("MsgPanel"));
     msgPanel_->setGeometry(TwipsRect(0, 2280, 3852, 492));
     msgPanel_->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -109,7 +118,7 @@ void FormCheck::Check() {
         boxes[i] = cards_[i]->text().toStdString();
     }
     if (const auto answer = CheckSpecialSet(boxes)) {
-        msgPanel_->setText(QString::fromStdString(*answer));
+        msgPanel_->SetShownText(QString::fromStdString(*answer));
     }
 }
 

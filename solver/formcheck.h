@@ -9,10 +9,11 @@
 #include <string>
 #include <string_view>
 
-class QLabel;
 class QLineEdit;
 
 namespace quorix {
+
+class AnnouncedLabel;
 
 /// One box of the window read the way the search needs it: leading blanks (spaces and tabs) are
 /// skipped, the longest leading decimal number is taken (digits with at most one point; there
@@ -41,7 +42,7 @@ private:
     void Check();
 
     std::array<QLineEdit*, 4> cards_{};
-    QLabel* msgPanel_ = nullptr;
+    AnnouncedLabel* msgPanel_ = nullptr;
 };
 
 } // namespace quorix

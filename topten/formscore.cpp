@@ -1,11 +1,12 @@
 // The Top Ten window on Qt Widgets.
 #include "topten/formscore.h"
 
+#include "ui/accessible.h"
+#include "ui/qtdialogs.h"
 #include "ui/twips.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
 #include <QTableWidget>
@@ -47,8 +48,10 @@ FormScore::FormScore(TopTenPlace file, QWidget* parent) : QDialog(parent), file_
     grid_->setFont(SansSerifBold());
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    // The rank column is only as wide as "10": clip like a grid cell rather than show "...".
+    // A cell shows its text on one line, cut off at its right edge like a grid cell: wrapping
+    // would break a name at a blank and put "..." after its first word.
     grid_->setTextElideMode(Qt::ElideNone);
+    grid_->setWordWrap(false);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The heading row and rank column are cells of the grid, as the rows are numbered from the
@@ -69,15 +72,15 @@ FormScore::FormScore(TopTenPlace file, QWidget* parent) : QDialog(parent), file_
     ok_->setObjectName(QStringLiteral("Command1"));
     ok_->setGeometry(TwipsToPixels(1680), TwipsToPixels(2760), TwipsToPixels(1215),
                      TwipsToPixels(375));
+    // The only button is the default one, which looks the same focused or not without a focus
+    // frame.
+    ShowKeyboardFocus(ok_);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
     try {
         Load();
     } catch (const std::exception& error) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quorix"),
-                        QString::fromUtf8(error.what()) + QStringLiteral("frmGrid"),
-                        QMessageBox::Ok, this);
-        box.exec();
+        ShowMessageBox(this, QString::fromUtf8(error.what()) + QStringLiteral("frmGrid"));
     }
     // As in a grid control, the first cell below the headings starts as the current one.
     grid_->setCurrentCell(1, 1);
@@ -91,11 +94,16 @@ void FormScore::Load() {
     }
     const QStringList headings = {QString(), QStringLiteral("Name"), QStringLiteral("Date"),
                                   QStringLiteral("Score")};
+    // Qt's hidden headers still tell a screen reader what each column holds; the heading cells
+    // of row 0 are what the player sees.
+    grid_->setHorizontalHeaderLabels(headings);
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             auto* item = new QTableWidgetItem;
             if (row == 0 || column == 0) {
-                // Heading cells look like buttons and cannot become the current cell.
+                // Heading cells look like buttons and are never selected, but a click still
+                // makes one current, so a deletion can be aimed at the heading row, where it
+                // removes nothing.
                 item->setFlags(Qt::ItemIsEnabled);
                 item->setBackground(palette().button());
                 item->setForeground(palette().buttonText());

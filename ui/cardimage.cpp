@@ -1,20 +1,30 @@
 // The clickable card image.
 #include "ui/cardimage.h"
 
+#include "ui/accessible.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace quorix {
 
 CardImage::CardImage(QWidget* parent) : QWidget(parent) {
+    InstallAccessibleFactory();
     // The table's background shows around and through an empty card.
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
 }
 
-void CardImage::SetPicture(const QPixmap& picture) {
+void CardImage::SetPicture(const QPixmap& picture, const QString& accessibleName) {
     picture_ = picture;
+    setAccessibleName(accessibleName);
     update();
+}
+
+void CardImage::Click() {
+    if (isEnabled()) {
+        emit clicked();
+    }
 }
 
 void CardImage::paintEvent(QPaintEvent*) {

@@ -7,14 +7,18 @@
 namespace quorix {
 
 /// The clickable image of one table card. Like any disabled widget it takes no click while it
-/// is disabled; the picture may be empty (a used card).
+/// is disabled; the picture may be empty (a used card). Screen readers read it as a button
+/// named after what it shows (ui/accessible.h).
 class CardImage final : public QWidget {
     Q_OBJECT
 public:
     /// An empty image with a one-pixel border.
     explicit CardImage(QWidget* parent = nullptr);
-    /// Shows `picture` inside the border; a null pixmap empties the image.
-    void SetPicture(const QPixmap& picture);
+    /// Shows `picture` inside the border, read by screen readers as `accessibleName`; a null
+    /// pixmap empties the image.
+    void SetPicture(const QPixmap& picture, const QString& accessibleName);
+    /// Presses the card as a mouse click does: `clicked` unless the card is disabled.
+    void Click();
     /// The picture shown now (null when empty).
     const QPixmap& Picture() const { return picture_; }
 

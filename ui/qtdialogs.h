@@ -3,9 +3,18 @@
 
 #include "ui/ports.h"
 
+class QString;
 class QWidget;
 
 namespace quorix {
+
+/// Makes `box` show its buttons without pictures, whatever the style puts on them, and with a
+/// focus frame while they have the keyboard focus; call it before the box is shown.
+void PrepareBoxButtons(QWidget* box);
+
+/// A modal message box titled "Quorix" showing `text`, with one OK button and no icon; returns
+/// when it is closed. `parent` may be null.
+void ShowMessageBox(QWidget* parent, const QString& text);
 
 /// Message box with an OK button only and no icon, and a one-line input box; both modal and
 /// both titled "Quorix".

@@ -7,8 +7,8 @@ namespace quorix {
 
 void SharedRandom::SeedFromClock() {
     std::random_device device;
-    auto now = static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    auto now =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine_.seed(now ^ (static_cast<std::uint64_t>(device()) << 32));
 }
 

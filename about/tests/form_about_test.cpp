@@ -3,6 +3,7 @@
 #include "about/opener.h"
 #include "ui/paths.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -125,6 +126,34 @@ private slots:
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         QTest::mouseClick(Find<QLabel>(about, "Label3"), Qt::LeftButton);
+        QCOMPARE(recorder.urls.size(), std::size_t{1});
+        QCOMPARE(recorder.urls[0], QUrl(QString::fromUtf8(QUORIX_HOME_PAGE_ADDRESS)));
+    }
+
+    void screenReadersGetNamesAndTheLink() {
+        FormAbout about;
+        Recorder recorder;
+        about.SetOpener(recorder.Opener());
+        about.show();
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&about);
+        QCOMPARE(window->role(), QAccessible::Dialog);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("About Quorix"));
+        QAccessibleInterface* rules =
+            QAccessible::queryAccessibleInterface(Find<QPlainTextEdit>(about, "MsgWindow"));
+        QCOMPARE(rules->text(QAccessible::Name), QStringLiteral("Rules of the game"));
+        QCOMPARE(rules->text(QAccessible::Value), Shown(quorix::AboutRulesText()));
+        QVERIFY(rules->state().readOnly);
+        QCOMPARE(QAccessible::queryAccessibleInterface(Find<QLabel>(about, "Picture1"))
+                     ->text(QAccessible::Name),
+                 QStringLiteral("Quorix icon"));
+        QAccessibleInterface* link =
+            QAccessible::queryAccessibleInterface(Find<QLabel>(about, "Label3"));
+        QCOMPARE(link->role(), QAccessible::Link);
+        QCOMPARE(link->text(QAccessible::Name), QString::fromUtf8(QUORIX_HOME_PAGE_ADDRESS));
+        QCOMPARE(link->text(QAccessible::Description),
+                 QStringLiteral("Click here to visit author's home page"));
+        // Pressing the link opens what a click opens.
+        link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(recorder.urls.size(), std::size_t{1});
         QCOMPARE(recorder.urls[0], QUrl(QString::fromUtf8(QUORIX_HOME_PAGE_ADDRESS)));
     }

@@ -503,8 +503,13 @@ void FormQuorixTest::dialogsHideMainWindow() {
     QVERIFY(!mainVisible);
     QCOMPARE(opened, dialog);
     QVERIFY(table.window->isVisible());
+    // The keyboard comes back with the window, so typing goes on without a click. Offscreen
+    // every shown window is active anyway; the run on an X server without a window manager
+    // (window-keyboard-back) is the one that tells.
+    QTRY_COMPARE(QApplication::activeWindow(), table.window.get());
+    QTest::keyClick(table.window.get(), '+');
+    QCOMPARE(table.Text("UserFormula"), QStringLiteral("1+"));
     // The game is as it was left, and its clock still runs.
-    QCOMPARE(table.Text("UserFormula"), QStringLiteral("1"));
     QVERIFY(table.Find<QTimer>("Timer1")->isActive());
 }
 

@@ -1,6 +1,7 @@
 // Tests of the Check Special Set window: reading the boxes, the search's answers, the layout.
 #include "solver/formcheck.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,6 +171,25 @@ private slots:
             QCOMPARE(Box(second, i)->property("index").toInt(), i);
         }
         QCOMPARE(Result(second), QString());
+    }
+
+    void screenReadersGetNamedBoxesAndTheResult() {
+        FormCheck window;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&window);
+        QCOMPARE(accessible->role(), QAccessible::Dialog);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Check Special Set"));
+        const QStringList names{"First number", "Second number", "Third number", "Fourth number"};
+        for (int i = 0; i < 4; ++i) {
+            QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Box(window, i));
+            QCOMPARE(box->role(), QAccessible::EditableText);
+            QCOMPARE(box->text(QAccessible::Name), names[i]);
+        }
+        TypeAndCheck(window, {"3", "3", "8", "8"});
+        QAccessibleInterface* result =
+            QAccessible::queryAccessibleInterface(Find<QLabel>(window, QStringLiteral("MsgPanel")));
+        QCOMPARE(result->text(QAccessible::Name), QStringLiteral("Result"));
+        QCOMPARE(result->text(QAccessible::Value), QStringLiteral("8%(3-(8%3))=24"));
+        QCOMPARE(result->textInterface()->text(0, -1), QStringLiteral("8%(3-(8%3))=24"));
     }
 
     void exitClosesTheWindow() {

@@ -2,8 +2,11 @@
 #include "topten/formscore.h"
 #include "topten/tests/support.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -19,6 +22,75 @@ using quorix::testing::Entry;
 using quorix::testing::FileBytes;
 using quorix::testing::TempFolder;
 using quorix::testing::WriteEntries;
+
+namespace {
+
+// A paint device that keeps the text of every line drawn on it, so a test can see what a cell
+// really shows: clipping cuts the picture of a line, eliding changes its text.
+class TextRecorder final : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const QStringList& Lines() const { return engine_.lines; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return 800;
+        case PdmHeight:
+            return 600;
+        case PdmWidthMM:
+            return 211;
+        case PdmHeightMM:
+            return 158;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        case PdmNumColors:
+            return 0x7fffffff;
+        case PdmDepth:
+            return 32;
+        }
+        return 0;
+    }
+
+private:
+    struct Engine final : QPaintEngine {
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        // Shapes and pictures are not recorded. Each has to be overridden: the defaults pass a
+        // shape on from one form to another and back.
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawImage(const QRectF&, const QImage&, const QRectF&,
+                       Qt::ImageConversionFlags) override {}
+        void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+        void drawRects(const QRect*, int) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawLines(const QLine*, int) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawEllipse(const QRectF&) override {}
+        void drawEllipse(const QRect&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPoints(const QPointF*, int) override {}
+        void drawPoints(const QPoint*, int) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { lines << item.text(); }
+        Type type() const override { return QPaintEngine::User; }
+        QStringList lines;
+    };
+    mutable Engine engine_;
+};
+
+} // namespace
 
 class FormScoreTest : public QObject {
     Q_OBJECT
@@ -237,6 +309,59 @@ private slots:
         QCOMPARE(Cell(1, 1).trimmed(), QStringLiteral("Bea"));
         QCOMPARE(FileBytes(players).size(), 4 * kRecordSize);
         QCOMPARE(FileBytes(folder_->file()), former);
+    }
+
+    void longNamesAreClippedNeverElided() {
+        // 30 characters, far wider than the column, with blanks where a wrap could break them.
+        const std::string name = "Maximilian Alexander Fitzwilli";
+        WriteEntries(folder_->file(),
+                     {Entry(name, 900), Entry("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 800)});
+        Open();
+        QVERIFY(Grid()->fontMetrics().horizontalAdvance(Cell(1, 1)) > Grid()->columnWidth(1));
+        TextRecorder recorder;
+        Grid()->viewport()->render(&recorder);
+        const QStringList& lines = recorder.Lines();
+        QVERIFY2(lines.contains(QString::fromStdString(name)), qPrintable(lines.join('|')));
+        QVERIFY2(lines.contains(QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW")),
+                 qPrintable(lines.join('|')));
+        for (const QString& line : lines) {
+            QVERIFY2(!line.contains(QChar(0x2026)), qPrintable(line));
+        }
+    }
+
+    void headingCellsCanBecomeCurrent() {
+        WriteFive();
+        const auto before = FileBytes(folder_->file());
+        Open();
+        const QPoint heading = Grid()->visualItemRect(Grid()->item(0, 1)).center();
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, heading);
+        QCOMPARE(Grid()->currentRow(), 0);
+        // A deletion aimed at the heading row removes no entry.
+        QTest::keyPress(Grid(), 'D', Qt::ShiftModifier);
+        QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, heading);
+        QCOMPARE(Names(), (QStringList{"Abel", "Bea", "Cara", "Dan", "Ella", "", "", "", "", ""}));
+        QCOMPARE(RecordsInFile(), 5u);
+    }
+
+    void screenReadersGetATableWithColumnHeaders() {
+        WriteFive();
+        Open();
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+        QCOMPARE(window->role(), QAccessible::Dialog);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Top Ten Names"));
+        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Grid());
+        QCOMPARE(grid->role(), QAccessible::Table);
+        QAccessibleTableInterface* table = grid->tableInterface();
+        QVERIFY(table != nullptr);
+        QCOMPARE(table->columnCount(), 4);
+        const QStringList headings{"", "Name", "Date", "Score"};
+        for (int column = 0; column < 4; ++column) {
+            const QList<QAccessibleInterface*> headers =
+                table->cellAt(1, column)->tableCellInterface()->columnHeaderCells();
+            QCOMPARE(headers.size(), 1);
+            QCOMPARE(headers.first()->text(QAccessible::Name), headings[column]);
+        }
+        QCOMPARE(table->cellAt(2, 1)->text(QAccessible::Name).trimmed(), QStringLiteral("Bea"));
     }
 
     void okClosesTheWindow() {

@@ -10,12 +10,43 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
 using namespace quorix;
+
+namespace {
+
+// A style like the desktops' that put a picture on every OK and Cancel button.
+class IconButtonsStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+// The buttons of the modal box that opens next, with whether each shows a picture.
+QStringList ButtonsWithIcons() {
+    QStringList buttons;
+    QWidget* box = QApplication::activeModalWidget();
+    if (box == nullptr) {
+        return {"no box"};
+    }
+    for (const QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+        buttons << button->text() + (button->icon().isNull() ? "" : " with icon");
+    }
+    box->close();
+    return buttons;
+}
+
+} // namespace
 
 class QtLayerTest : public QObject {
     Q_OBJECT
@@ -29,6 +60,7 @@ private slots:
     void inputBoxReturnsTextOrEmptyOnCancel_data();
     void inputBoxReturnsTextOrEmptyOnCancel();
     void cardImageClicks();
+    void boxButtonsHaveNoIcons();
 };
 
 void QtLayerTest::twipsToPixels_data() {
@@ -177,6 +209,21 @@ void QtLayerTest::cardImageClicks() {
     card.setEnabled(false);
     QTest::mouseClick(&card, Qt::LeftButton);
     QCOMPARE(clicks.size(), 1);
+}
+
+void QtLayerTest::boxButtonsHaveNoIcons() {
+    // The application's style is owned by the application from here on.
+    QApplication::setStyle(new IconButtonsStyle);
+    QtDialogs dialogs;
+    QStringList message;
+    QTimer::singleShot(0, [&] { message = ButtonsWithIcons(); });
+    dialogs.MessageBox("Congratulation! You got 420");
+    QCOMPARE(message, QStringList{"OK"});
+    QStringList input;
+    QTimer::singleShot(0, [&] { input = ButtonsWithIcons(); });
+    dialogs.InputBox("Enter your name", "Quorix", "Player");
+    input.sort();
+    QCOMPARE(input, (QStringList{"Cancel", "OK"}));
 }
 
 QTEST_MAIN(QtLayerTest)

@@ -1,0 +1,309 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Plays a hand of the real game as a screen reader user would, through AT-SPI.
+
+Run by a11y_session.sh, inside a private X server and D-Bus session with the accessibility
+bus:  a11y_test.py PATH-TO-QUORIX.  Every check that fails ends the run with a line saying
+what was expected and what the program offered; so does a client or bus that cannot start.
+"""
+
+import argparse
+import os
+import re
+import tempfile
+import subprocess
+import sys
+import time
+
+try:
+    import pyatspi
+    from gi.repository import GLib
+except ImportError as missing:
+    sys.exit("FAIL: %s cannot load the AT-SPI client (python3-pyatspi): %s" % (sys.executable,
+                                                                             missing))
+
+VALUES = ["Ace", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten"]
+CARD_NAME = re.compile(r"^(%s) of (clubs|diamonds|hearts|spades)$" % "|".join(VALUES))
+TIMEOUT = 20.0
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def pump(seconds=0.0):
+    """Delivers the events that have arrived, for up to `seconds`."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while True:
+        while context.pending():
+            context.iteration(False)
+        if time.monotonic() >= end:
+            return
+        time.sleep(0.02)
+
+
+def wait_for(what, probe, timeout=TIMEOUT):
+    """Polls `probe` until it returns something true; fails naming `what` after `timeout`."""
+    end = time.monotonic() + timeout
+    last = None
+    while time.monotonic() < end:
+        try:
+            last = probe()
+        except Failure:
+            raise
+        except Exception as error:  # the tree changes under us while windows open and close
+            last = error
+        else:
+            if last:
+                return last
+        pump(0.05)
+    raise Failure("timed out waiting for %s (last seen: %r)" % (what, last))
+
+
+def children(node):
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is not None:
+            yield child
+
+
+def find(node, predicate):
+    """The first node below `node`, depth first, for which `predicate` holds."""
+    for child in children(node):
+        if predicate(child):
+            return child
+        found = find(child, predicate)
+        if found is not None:
+            return found
+    return None
+
+
+def named(role, name):
+    return lambda node: node.getRoleName() == role and node.name == name
+
+
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, -1)
+
+
+def press(node, action="Press"):
+    actions = node.queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    check(action in names, "%s %r offers %s, not %r" % (node.getRoleName(), node.name, names, action))
+    actions.doAction(names.index(action))
+
+
+def describe(node, depth=0, lines=None):
+    """The accessible tree below `node`, one line a node: role, name, value or text, state."""
+    if lines is None:
+        lines = []
+    interfaces = pyatspi.listInterfaces(node)
+    line = "%s%s %r" % ("  " * depth, node.getRoleName(), node.name)
+    if "Text" in interfaces:
+        line += " text=%r" % text_of(node)
+    if "Action" in interfaces:
+        actions = node.queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        if names:
+            line += " actions=%s" % ",".join(names)
+    states = node.getState()
+    if not states.contains(pyatspi.STATE_ENABLED):
+        line += " disabled"
+    if states.contains(pyatspi.STATE_FOCUSABLE):
+        line += " focusable"
+    lines.append(line)
+    for child in children(node):
+        describe(child, depth + 1, lines)
+    return lines
+
+
+def find_application(program):
+    def probe():
+        check(program.poll() is None, "the program ended with status %s" % program.returncode)
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in children(desktop):
+            try:
+                if app.get_process_id() == program.pid:
+                    return app
+            except Exception:
+                continue
+        return None
+
+    return wait_for("the program on the accessibility bus", probe)
+
+
+def window(app, name):
+    return wait_for("the window %r" % name,
+                    lambda: next((w for w in children(app) if w.name == name and
+                                  w.getState().contains(pyatspi.STATE_SHOWING)), None))
+
+
+def card_value(name):
+    match = CARD_NAME.match(name)
+    check(match, "card name %r does not say a value and a suit" % name)
+    return VALUES.index(match.group(1)) + 1
+
+
+def key(*names):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "40", *names], check=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("quorix", help="the program to play")
+    args = parser.parse_args()
+
+    log = tempfile.TemporaryFile(mode="w+", encoding="utf-8", errors="replace")
+    program = subprocess.Popen([args.quorix], stdin=subprocess.DEVNULL, stdout=log,
+                               stderr=subprocess.STDOUT)
+
+    def program_log():
+        log.seek(0)
+        return log.read()
+
+    try:
+        return play(program)
+    except Failure as failure:
+        print("FAIL:", failure, file=sys.stderr)
+    except Exception as error:
+        print("FAIL: the accessibility client broke: %r" % (error,), file=sys.stderr)
+    finally:
+        if program.poll() is None:
+            program.terminate()
+            try:
+                program.wait(10)
+            except subprocess.TimeoutExpired:
+                program.kill()
+    print("program output:\n" + program_log(), file=sys.stderr)
+    return 1
+
+
+def play(program):
+    """The steps of the test; raises Failure at the first that does not hold."""
+    app = find_application(program)
+    main_window = window(app, "Quorix")
+    area = wait_for("the table", lambda: find(main_window, named("label", "Status")))
+    table = area.parent
+
+    def control(role, name):
+        found = find(table, named(role, name))
+        check(found is not None, "no %s named %r on the table" % (role, name))
+        return found
+
+    status = control("label", "Status")
+    formula = control("label", "Formula")
+    check(text_of(status) == "To start, select menu Game/New",
+          "status before a game reads %r" % text_of(status))
+    cards = [n for n in children(table) if n.getRoleName() == "push button" and
+             (CARD_NAME.match(n.name) or n.name in ("Face-down card", "Used card"))]
+    check(len(cards) == 4, "want four cards on the table, found %s" % [c.name for c in cards])
+    check(all(c.name == "Face-down card" for c in cards),
+          "before a game the cards read %s" % [c.name for c in cards])
+    check(not any(c.getState().contains(pyatspi.STATE_ENABLED) for c in cards),
+          "a face-down card is enabled before the game starts")
+
+    # Game/New through the menu item's own action.
+    new = find(main_window, named("menu item", "New"))
+    check(new is not None, "no menu item New")
+    press(new)
+    wait_for("the first hand", lambda: text_of(control("label", "Hand")) == "1")
+    names = wait_for("four faces on the table",
+                     lambda: [c.name for c in cards] if all(CARD_NAME.match(c.name)
+                                                           for c in cards) else None)
+    check(len(set(names)) == 4, "the four cards are not four cards of a deck: %s" % names)
+    check(all(c.getState().contains(pyatspi.STATE_ENABLED) for c in cards),
+          "a dealt card is not enabled")
+    values = [card_value(n) for n in names]
+    print("hand 1:", ", ".join(names))
+
+    # Two cards and an operator, pressed the way a screen reader presses.
+    plus = control("push button", "plus")
+    press(cards[0])
+    wait_for("the first card in the formula", lambda: text_of(formula) == str(values[0]))
+    check(cards[0].name == "Used card", "a used card reads %r" % cards[0].name)
+    check(not cards[0].getState().contains(pyatspi.STATE_ENABLED), "a used card is enabled")
+    press(plus)
+    # A button's press is an animated click that lands a moment later.
+    wait_for("plus in the formula", lambda: text_of(formula) == "%d+" % values[0])
+    press(cards[1])
+    want = "%d+%d" % (values[0], values[1])
+    wait_for("formula %r" % want, lambda: text_of(formula) == want)
+    print("formula after two cards and plus: %r" % text_of(formula))
+
+    print("accessible tree of the main window during a hand:")
+    for line in describe(main_window):
+        print("  " + line)
+
+    press(control("push button", "Erase"))
+    wait_for("the formula erased", lambda: text_of(formula) == "")
+
+    heard = []
+
+    def on_text(event):
+        if event.source.name == "Status" and event.type.endswith("insert"):
+            heard.append(event.any_data)
+
+    pyatspi.Registry.registerEventListener(on_text, "object:text-changed:insert")
+    pump(0.3)
+
+    # Top Ten from the keyboard; the window manager that would give the keyboard focus is
+    # missing, so the test gives it once here and never again.
+    window_id = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(program.pid),
+                                "--name", "^Quorix$"], check=True, capture_output=True,
+                               text=True).stdout.split()[0]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True)
+    key("alt+g")
+    key("t")
+    top_ten = window(app, "Top Ten Names")
+    grid = wait_for("the Top Ten grid", lambda: find(top_ten, lambda n: n.getRoleName() == "table"))
+    grid_table = grid.queryTable()
+    headers = []
+    for column in range(grid_table.nColumns):
+        header = grid_table.getColumnHeader(column)
+        headers.append(header.name if header is not None else None)
+    print("Top Ten column headers:", headers)
+    check(headers[1:] == ["Name", "Date", "Score"], "Top Ten column headers %r" % headers)
+    ok = find(top_ten, named("push button", "OK"))
+    check(ok is not None, "the Top Ten window has no OK button")
+    press(ok)
+    wait_for("the Top Ten window to close",
+             lambda: not any(w.name == "Top Ten Names" and
+                             w.getState().contains(pyatspi.STATE_SHOWING)
+                             for w in children(app)))
+    window(app, "Quorix")
+
+    # A wrong formula typed on the keyboard, heard through the status line's event. Tens go
+    # first: while an ace is left, "1" waits for a "0".
+    ordered = sorted(values, key=lambda v: v != 10)
+    has_ace = 1 in values
+    tokens = []
+    operator = "+" if sum(values) != 24 else "-"
+    for value in ordered:
+        if tokens:
+            tokens.append("plus" if operator == "+" else "minus")
+        if value == 10:
+            tokens.extend(["1", "0"] if has_ace else ["1"])
+        elif value == 1:
+            tokens.append("a")
+        else:
+            tokens.append(str(value))
+    key(*tokens)
+    typed = operator.join(str(v) for v in ordered)
+    wait_for("the judged formula %r" % typed,
+             lambda: text_of(formula).startswith(typed + " = "))
+    wait_for('"Wrong, try again!" announced by the status line',
+             lambda: "Wrong, try again!" in heard)
+    check(text_of(status) == "Wrong, try again!", "status reads %r" % text_of(status))
+    print("typed %r, formula reads %r, status announced %r" % (typed, text_of(formula), heard))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
