@@ -201,9 +201,9 @@ void GameTable::NoSolution_Click() {
 }
 
 void GameTable::KeyPress(char16_t key) {
-    // Keys work from the first deal of a game on, the tenth hand included; once a hand is over
-    // no card is available, so they enter nothing then anyway.
-    if (state_.handNumber < 1) {
+    // Keys count only while Next is available: not before the first game and not in the tenth
+    // hand, which is played with the mouse.
+    if (!actionEnabled_[kNext]) {
         return;
     }
     if (key == u'X' || key == u'*') {

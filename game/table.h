@@ -81,7 +81,8 @@ public:
     void ClearFormula_Click();
     /// No Solution: the player's claim that the hand cannot make 24.
     void NoSolution_Click();
-    /// A typed character (UTF-16 code unit), from the window or any of its buttons.
+    /// A typed character (UTF-16 code unit), from the window or any of its buttons; ignored
+    /// while Next is disabled.
     void KeyPress(char16_t key);
     /// The half-second tick of `Timer1`; ignored while the timer is off.
     void Timer1_Timer();
