@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -135,18 +133,10 @@ int SolveStream() {
     return 0;
 }
 
-/// The value as the game writes it after " = ": "24" for a formula that makes 24, two decimals
-/// when the value is more than 0.05 away from the whole number below it, otherwise the shortest
-/// form up to 15 significant digits.
+/// The value as the game writes it after " = ": "24" for a formula that makes 24, otherwise as
+/// after a wrong formula.
 std::string GameValueText(double value) {
-    if (quorix::NearlyEqual(value, 24))
-        return "24";
-    char buffer[64];
-    if (std::fabs(value - std::floor(value)) > 0.05)
-        std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    else
-        std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return buffer;
+    return quorix::NearlyEqual(value, 24) ? "24" : quorix::ShownValue(value);
 }
 
 /// Prints the value of a display formula and whether it makes 24; a formula the evaluator

@@ -298,6 +298,11 @@ TEST_F(GameTableTest, FourthCardJudgesWithMissingBracketsAndValueFormats) {
         {{{1, 2, 3, 4}}, "1%2+3+4", "1%2+3+4 = 7.50", "Wrong, try again!"},
         {{{1, 2, 3, 4}}, "1-2x3%4", "1-2x3%4 = -0.50", "Wrong, try again!"},
         {{{1, 2, 3, 4}}, "((1+2)%4x3", "((1+2)%4x3) = 2.25", "Wrong, try again!"},
+        // An exact half of the second decimal rounds away from zero, as a player reads it.
+        {{{1, 8, 2, 2}}, "1%8+2-2", "1%8+2-2 = 0.13", "Wrong, try again!"},
+        {{{5, 8, 1, 1}}, "5%8x1x1", "5%8x1x1 = 0.63", "Wrong, try again!"},
+        {{{3, 3, 1, 8}}, "3-3-1%8", "3-3-1%8 = -0.13", "Wrong, try again!"},
+        {{{1, 3, 2, 2}}, "1%3x2-2", "1%3x2-2 = -1.33", "Wrong, try again!"},
         // A value within 0.05 of a whole number takes the general form: 1/1000 is not "0.00".
         {{{1, 10, 10, 10}}, "1%10%10%10", "1%10%10%10 = 0.001", "Wrong, try again!"},
         {{{10, 10, 10, 10}}, "10x10x10x10", "10x10x10x10 = 10000", "Wrong, try again!"},

@@ -75,6 +75,8 @@ TEST_F(QuorixSolveTest, AnswersAndChecksLikeTheGame) {
         {"--check '(3+3%7)x7'", "(3+3%7)x7 = 24, makes 24\n"},
         {"--check '1+2+3+4'", "1+2+3+4 = 10, does not make 24\n"},
         {"--check '1%2+3+4'", "1%2+3+4 = 7.50, does not make 24\n"},
+        {"--check '5%8'", "5%8 = 0.63, does not make 24\n"},
+        {"--check '(1-1)x(2-3)'", "(1-1)x(2-3) = 0, does not make 24\n"},
         {"--check '24.001'", "24.001 = 24.001, does not make 24\n"},
     };
     for (const auto& row : rows) {
