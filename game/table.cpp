@@ -377,6 +377,11 @@ bool GameTable::EnterOperator(const std::string& text) {
         ShowStatus(message);
         return false;
     }
+    if (kind == "Op(" && state_.openBrackets == std::numeric_limits<std::int16_t>::max()) {
+        // The count of open brackets is 16 bits wide: one more could never be closed when the
+        // formula is judged. A player who holds the "(" key that long just sees no more of them.
+        return false;
+    }
     if (kind == "Op(") {
         ++state_.openBrackets;
     } else if (kind == "Op)") {

@@ -149,7 +149,8 @@ public:
     void EndGame(std::int32_t total);
     /// Appends a card value when the entry rules allow it; false (with a message) otherwise.
     bool EnterNumber(const std::string& text);
-    /// Appends an operator or bracket when the entry rules allow it; false otherwise.
+    /// Appends an operator or bracket when the entry rules allow it; false otherwise. A "(" is
+    /// refused silently once 32767 brackets are open.
     bool EnterOperator(const std::string& text);
     /// Judges the formula once no card is available.
     void CheckFormula();

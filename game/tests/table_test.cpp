@@ -322,6 +322,33 @@ TEST_F(GameTableTest, FourthCardJudgesWithMissingBracketsAndValueFormats) {
     }
 }
 
+// A player holding the "(" key: however many brackets go in, the formula is still judged by its
+// value. The count of open brackets stops at its 16-bit limit, where a further "(" changes
+// nothing.
+TEST_F(GameTableTest, ThousandsOfBracketsStayAFormula) {
+    const struct {
+        int pressed;
+        int entered;
+    } cases[] = {{10000, 10000}, {32767, 32767}, {40000, 32767}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pressed);
+        NewGame({{4, 6, 1, 1}});
+        ports.wave.played.clear();
+        for (int i = 0; i < c.pressed; ++i) {
+            table.MOperator_Click(4);
+        }
+        EXPECT_EQ(table.State().openBrackets, c.entered);
+        EXPECT_EQ(Clicks(), c.entered) << "no click for a bracket that did not go in";
+        EXPECT_EQ(table.StatusPanel(), "Enter fomula by click buttons");
+        Enter("4x6x1x1");
+        const auto run = static_cast<std::size_t>(c.entered);
+        EXPECT_EQ(table.UserFormula(),
+                  std::string(run, '(') + "4x6x1x1" + std::string(run, ')') + " = 24");
+        EXPECT_EQ(table.StatusPanel(), "Right!");
+        EXPECT_TRUE(ports.dialogs.messages.empty());
+    }
+}
+
 TEST_F(GameTableTest, DivisionByZeroIsWrongAfterTheEvaluatorsMessage) {
     NewGame({{1, 2, 2, 3}});
     Enter("1%(2-2)x3");
