@@ -79,11 +79,11 @@ constexpr int kMinusOperandLevel = 11;
 constexpr int kNotOperandLevel = 6;
 
 // Every recursion of the parser passes through ParseExpression; a run of "(" does not recurse
-// (ParseBrackets), so no formula of the game comes near this, however many brackets it has. What
+// (ParseBracketRun), so no formula of the game comes near this, however many brackets it has. What
 // does recurse is nesting with something between the levels: "-(-(", "1+(1+(", "abs(abs(",
 // "not not". One level takes at most about 1.1 KB of stack in the heaviest build (the fuzzers'
-// unoptimised clang build with the address sanitizer, "abs("), 310 bytes with gcc and the
-// sanitizer, 200 bytes in the debug build and 100 in the release build; so this many levels stay
+// unoptimised clang build with the address sanitizer, "abs("), 320 bytes with gcc and the
+// sanitizer, 210 bytes in the debug build and 80 in the release build; so this many levels stay
 // near 1 MB at worst, an eighth of a main thread's usual 8 MB, which leaves room for the message
 // box that reports the error from the innermost level.
 constexpr int kMaxDepth = 1000;
@@ -373,7 +373,13 @@ private:
             return value;
         }
         if (kind_ == Kind::Open) {
-            return ParseBrackets();
+            NextToken();
+            if (kind_ == Kind::Open) [[unlikely]] {
+                return ParseBracketRun();
+            }
+            const double value = ParseExpression(1);
+            ExpectToken(Kind::Close, ')');
+            return value;
         }
         if (kind_ == Kind::Minus) {
             NextToken();
@@ -382,13 +388,13 @@ private:
         return ParseRareOperand();
     }
 
-    // "(" expression(1) ")". Each bracket of a run of "(" holds the next one as the first
-    // operand of its expression, so the run is read in one loop: only the innermost expression
-    // takes a call of its own, and then each bracket, from the inside out, continues its
-    // expression with the value so far and expects its ")". A player who holds the "(" key
-    // thus costs no stack, however many brackets the formula gets.
-    double ParseBrackets() {
-        std::size_t open = 0;
+    // A run of "(", the first already taken. Each bracket of the run holds the next one as the
+    // first operand of its expression, so the run is read in one loop: only the innermost
+    // expression takes a call of its own, and then each bracket, from the inside out, goes on
+    // with its expression from the value so far and expects its ")". A player who holds the "("
+    // key thus costs no stack, however many brackets the formula gets.
+    [[gnu::noinline]] double ParseBracketRun() {
+        std::size_t open = 1;
         do {
             ++open;
             NextToken();
