@@ -78,10 +78,15 @@ constexpr std::array<std::uint8_t, static_cast<std::size_t>(Kind::Count)> kLevel
 constexpr int kMinusOperandLevel = 11;
 constexpr int kNotOperandLevel = 6;
 
-// Every recursion of the parser passes through ParseExpression; this many nested calls (at
-// least 128 brackets in any formula) is far beyond anything a player writes on purpose, and
-// small enough that a text of endless "(" cannot exhaust the stack.
-constexpr int kMaxDepth = 256;
+// Every recursion of the parser passes through ParseExpression; a run of "(" does not recurse
+// (ParseBracketRun), so no formula of the game comes near this, however many brackets it has. What
+// does recurse is nesting with something between the levels: "-(-(", "1+(1+(", "abs(abs(",
+// "not not". One level takes at most about 1.1 KB of stack in the heaviest build (the fuzzers'
+// unoptimised clang build with the address sanitizer, "abs("), 320 bytes with gcc and the
+// sanitizer, 210 bytes in the debug build and 80 in the release build; so this many levels stay
+// near 1 MB at worst, an eighth of a main thread's usual 8 MB, which leaves room for the message
+// box that reports the error from the innermost level.
+constexpr int kMaxDepth = 1000;
 
 // Messages of the arithmetic faults; the parse messages are built where they arise.
 constexpr std::string_view kDivisionByZero = "division by zero";
@@ -369,6 +374,9 @@ private:
         }
         if (kind_ == Kind::Open) {
             NextToken();
+            if (kind_ == Kind::Open) [[unlikely]] {
+                return ParseBracketRun();
+            }
             const double value = ParseExpression(1);
             ExpectToken(Kind::Close, ')');
             return value;
@@ -378,6 +386,26 @@ private:
             return -ParseExpression(kMinusOperandLevel);
         }
         return ParseRareOperand();
+    }
+
+    // A run of "(", the first already taken. Each bracket of the run holds the next one as the
+    // first operand of its expression, so the run is read in one loop: only the innermost
+    // expression takes a call of its own, and then each bracket, from the inside out, goes on
+    // with its expression from the value so far and expects its ")". A player who holds the "("
+    // key thus costs no stack, however many brackets the formula gets.
+    [[gnu::noinline]] double ParseBracketRun() {
+        std::size_t open = 1;
+        do {
+            ++open;
+            NextToken();
+        } while (kind_ == Kind::Open);
+        double value = ParseExpression(1);
+        ExpectToken(Kind::Close, ')');
+        while (--open > 0) {
+            value = ParseOperators(value, 1);
+            ExpectToken(Kind::Close, ')');
+        }
+        return value;
     }
 
     [[gnu::noinline]] double ParseRareOperand() {

@@ -13,6 +13,14 @@ namespace quorix {
 /// then already shown its message through `dialogs`).
 double EvaluateFormula(std::string& formula, Dialogs& dialogs, Random& random);
 
+/// A formula's value as the game writes it after " = " when it does not make 24: more than 0.05
+/// above the whole number below it, with exactly two decimals, an exact half of the second
+/// decimal rounded away from zero (0.125 gives "0.13", -0.625 gives "-0.63") and every other
+/// value to the nearest; otherwise in the shortest general form of up to 15 significant digits
+/// ("10", "0.001"). Zero of either sign and anything not finite read as "0"; the decimal point is
+/// a point whatever the locale.
+std::string ShownValue(double value);
+
 /// True when `a` and `b` differ by less than 0.001. The difference is formed in the wider of the
 /// two kinds, as C++ forms `a - b`: a 16-bit integer against a float gives a float difference,
 /// a double on either side a double. The solver relies on the float case absorbing the rounding

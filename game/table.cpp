@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -38,26 +37,6 @@ std::int64_t ToInt64(double value) {
         return 0;
     }
     return static_cast<std::int64_t>(rounded);
-}
-
-// The value shown after a wrong formula: two decimals when it is clearly fractional, otherwise
-// the shortest general form. A zero reached through a negative factor prints as "0", not "-0".
-// to_chars, unlike printf, ignores the locale the toolkit sets, so the point stays a point.
-std::string FormatValue(double value) {
-    if (!std::isfinite(value) || value == 0.0) {
-        value = 0.0;
-    }
-    char buffer[64];
-    const bool fractional = std::fabs(value - std::floor(value)) > 0.05;
-    const auto result =
-        fractional
-            ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2)
-            : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    std::string text(buffer, result.ptr);
-    if (text == "-0.00") {
-        text = "0.00";
-    }
-    return text;
 }
 
 } // namespace
@@ -201,9 +180,9 @@ void GameTable::NoSolution_Click() {
 }
 
 void GameTable::KeyPress(char16_t key) {
-    // Keys work from the first deal of a game on, the tenth hand included; once a hand is over
-    // no card is available, so they enter nothing then anyway.
-    if (state_.handNumber < 1) {
+    // Keys count only while Next is available: not before the first game and not in the tenth
+    // hand, which is played with the mouse.
+    if (!actionEnabled_[kNext]) {
         return;
     }
     if (key == u'X' || key == u'*') {
@@ -398,6 +377,11 @@ bool GameTable::EnterOperator(const std::string& text) {
         ShowStatus(message);
         return false;
     }
+    if (kind == "Op(" && state_.openBrackets == std::numeric_limits<std::int16_t>::max()) {
+        // The count of open brackets is 16 bits wide: one more could never be closed when the
+        // formula is judged. A player who holds the "(" key that long just sees no more of them.
+        return false;
+    }
     if (kind == "Op(") {
         ++state_.openBrackets;
     } else if (kind == "Op)") {
@@ -422,7 +406,7 @@ void GameTable::CheckFormula() {
         return;
     }
     ShowStatus(kWrong);
-    userFormula_ += " = " + FormatValue(value);
+    userFormula_ += " = " + ShownValue(value);
 }
 
 void GameTable::PressCardByKey(int code, bool byValue) {

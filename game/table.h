@@ -81,7 +81,8 @@ public:
     void ClearFormula_Click();
     /// No Solution: the player's claim that the hand cannot make 24.
     void NoSolution_Click();
-    /// A typed character (UTF-16 code unit), from the window or any of its buttons.
+    /// A typed character (UTF-16 code unit), from the window or any of its buttons; ignored
+    /// while Next is disabled.
     void KeyPress(char16_t key);
     /// The half-second tick of `Timer1`; ignored while the timer is off.
     void Timer1_Timer();
@@ -148,7 +149,8 @@ public:
     void EndGame(std::int32_t total);
     /// Appends a card value when the entry rules allow it; false (with a message) otherwise.
     bool EnterNumber(const std::string& text);
-    /// Appends an operator or bracket when the entry rules allow it; false otherwise.
+    /// Appends an operator or bracket when the entry rules allow it; false otherwise. A "(" is
+    /// refused silently once 32767 brackets are open.
     bool EnterOperator(const std::string& text);
     /// Judges the formula once no card is available.
     void CheckFormula();

@@ -62,12 +62,15 @@ void GiveHint(GameTable& table) {
     } else if (IsOperatorToken(token)) {
         table.EnterOperator(token);
     } else {
-        // The card goes whether or not the formula took the number: the hint is paid for, and
-        // the table must not offer a value the solution has already used.
-        table.EnterNumber(token);
+        // A card goes exactly when its value went into the formula, so that a formula judged
+        // later holds every card once: a value with no card left is not entered at all, and a
+        // value the formula refused leaves its card on the table. The hint is paid for either
+        // way.
         for (int k = 0; k < kPositions; ++k) {
             if (table.Card(k).enabled && table.Card(k).valueText == token) {
-                table.UseCard(k);
+                if (table.EnterNumber(token)) {
+                    table.UseCard(k);
+                }
                 break;
             }
         }

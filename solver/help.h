@@ -14,7 +14,9 @@ namespace quorix {
 std::string SolveCurrentHand(const GameTable& table);
 
 /// Hint: reveals and enters the next token of the solution at a cost of 70 seconds; the last
-/// token ("=") ends the hand unscored, and a hand without a solution ends at once, free.
+/// token ("=") ends the hand unscored, and a hand without a solution ends at once, free. A card
+/// value is entered only while a card of it is available, and that card is used up exactly when
+/// the formula takes the value.
 void GiveHint(GameTable& table);
 
 /// The Solver action: shows the whole solution and ends the hand unscored.

@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -38,8 +36,38 @@ each value is used once, with + - x (times) % (divided by) and brackets.
 
 Values are whole numbers from 0 to 32767; the game's cards are 1 to 10. Negative values
 are refused: the notation has no minus sign for a number.
-A bad argument gets a one-line message on standard error and exit status 1.
+A bad argument or input line gets a one-line message on standard error and exit
+status 1. The message quotes at most 40 bytes of what it refuses, with anything
+that is not printable ASCII written as \xHH (a backslash as \\).
 )";
+
+/// The most of a refused argument, line or token that a message quotes.
+constexpr std::size_t kQuotedMax = 40;
+
+/// A piece of the input as a message shows it: in single quotes, at most its first 40 bytes,
+/// every byte that is not printable ASCII as \xHH and a backslash as \\, so that the message
+/// stays one short line whatever the input holds; "..." after the quote tells that more followed.
+std::string Quote(std::string_view text) {
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string quoted = "'";
+    for (const char ch : text.substr(0, kQuotedMax)) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (ch == '\\') {
+            quoted += "\\\\";
+        } else if (byte >= 0x20 && byte < 0x7f) {
+            quoted += ch;
+        } else {
+            quoted += "\\x";
+            quoted += kHex[byte >> 4];
+            quoted += kHex[byte & 0xf];
+        }
+    }
+    quoted += '\'';
+    if (text.size() > kQuotedMax) {
+        quoted += "...";
+    }
+    return quoted;
+}
 
 /// Writes one line of error on standard error, named after the program.
 void Fail(std::string_view message) {
@@ -54,7 +82,17 @@ public:
 
     void MessageBox(const std::string& text) override {
         shown = true;
-        Fail(text);
+        // The evaluator's messages quote at most one token, as '...', which may be a word or
+        // number as long as the whole formula: it is quoted again, shortened and escaped.
+        const std::size_t open = text.find('\'');
+        const std::size_t close = text.rfind('\'');
+        if (open == std::string::npos || close == open) {
+            Fail(text);
+            return;
+        }
+        Fail(text.substr(0, open) +
+             Quote(std::string_view(text).substr(open + 1, close - open - 1)) +
+             text.substr(close + 1));
     }
     std::string InputBox(const std::string&, const std::string&, const std::string&) override {
         return {};
@@ -65,7 +103,7 @@ public:
 /// or nothing after writing why it was refused into `why`.
 std::optional<std::int16_t> ParseValue(std::string_view word, std::string& why) {
     const auto refuse = [&](std::string_view before, std::string_view after) {
-        why.assign(before).append(1, '\'').append(word).append(1, '\'').append(after);
+        why.assign(before).append(Quote(word)).append(after);
         return std::nullopt;
     };
     constexpr std::string_view digits = "0123456789";
@@ -135,18 +173,10 @@ int SolveStream() {
     return 0;
 }
 
-/// The value as the game writes it after " = ": "24" for a formula that makes 24, two decimals
-/// when the value is more than 0.05 away from the whole number below it, otherwise the shortest
-/// form up to 15 significant digits.
+/// The value as the game writes it after " = ": "24" for a formula that makes 24, otherwise as
+/// after a wrong formula.
 std::string GameValueText(double value) {
-    if (quorix::NearlyEqual(value, 24))
-        return "24";
-    char buffer[64];
-    if (std::fabs(value - std::floor(value)) > 0.05)
-        std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    else
-        std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return buffer;
+    return quorix::NearlyEqual(value, 24) ? "24" : quorix::ShownValue(value);
 }
 
 /// Prints the value of a display formula and whether it makes 24; a formula the evaluator
@@ -183,7 +213,7 @@ int main(int argc, char** argv) {
         return CheckFormula(std::string(args[1]));
     }
     if (args[0].size() > 1 && args[0][0] == '-' && args[0][1] == '-') {
-        Fail("unknown option '" + std::string(args[0]) + "' (see --help)");
+        Fail("unknown option " + Quote(args[0]) + " (see --help)");
         return 1;
     }
     std::string answer, why;

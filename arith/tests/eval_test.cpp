@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorix {
@@ -252,41 +253,86 @@ TEST(EvaluateMessages, OnlyTheFirstErrorIsShown) {
     });
 }
 
+std::string Repeat(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+TEST(EvaluateValues, RunsOfBracketsAreReadLikeNestedOnes) {
+    const std::string million(1000000, '(');
+    const struct {
+        std::string text;
+        double value;
+    } cases[] = {
+        {"((2))", 2},
+        {"((1+2)*3+1)*2", 20}, // each bracket of the run goes on with its own operators
+        {"(((1+1)*3)+1)", 7},
+        {"((1)+(2))", 3},
+        {"((2)^3)", 8},
+        {"-((2))^2", -4}, // the run is the operand of "-", and "^" still binds tighter
+        {"((1 + 2) = 3)", -1},
+        {"((7) mod 4 \\ 2)", 1},
+        {std::string(10000, '(') + "4*6*1*1" + std::string(10000, ')'), 24},
+        {million + "4*6*1*1" + std::string(million.size(), ')'), 24},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = EvaluateOnce(c.text);
+        const std::string shown = c.text.substr(0, 40);
+        EXPECT_TRUE(outcome.ok) << shown;
+        EXPECT_DOUBLE_EQ(outcome.value, c.value) << shown;
+        EXPECT_TRUE(outcome.messages.empty()) << shown;
+    }
+}
+
+TEST(EvaluateMessages, RunsOfBracketsReportLikeNestedOnes) {
+    const std::string million(1000000, '(');
+    ExpectMessages({
+        {"((1)", "expected ), got ''"},
+        {"((1) 2)", "expected ), got '2'"},
+        {"((1))2", "syntax error, token = '2'"},
+        {"(()", "syntax error, token = ')'"},
+        {"((1)+)", "syntax error, token = ')'"},
+        {million, "syntax error, token = ''"},
+        {million + "1", "expected ), got ''"},
+        {million + "4*6*1*1" + std::string(999999, ')'), "expected ), got ''"},
+    });
+}
+
 TEST(EvaluateMessages, DeepNestingIsRefusedWithoutExhaustingTheStack) {
+    // Nesting with something between the levels still recurses, and is cut off.
     const std::string tooDeep = "expression too deeply nested";
     ExpectMessages({
-        {std::string(100000, '('), tooDeep},
-        {std::string(100000, '(') + "1" + std::string(100000, ')'), tooDeep},
         {std::string(100000, '-') + "1", tooDeep},
-        {[] {
-             std::string text;
-             for (int i = 0; i < 50000; ++i) {
-                 text += "not ";
-             }
-             return text + "0";
-         }(),
-         tooDeep},
-        {[] {
-             std::string text;
-             for (int i = 0; i < 50000; ++i) {
-                 text += "abs(";
-             }
-             return text;
-         }(),
-         tooDeep},
+        {Repeat("not ", 50000) + "0", tooDeep},
+        {Repeat("abs(", 50000), tooDeep},
+        {Repeat("1+(", 50000) + "1", tooDeep},
+        {Repeat("-(", 50000) + "1", tooDeep},
+        {Repeat("2^((", 50000) + "1", tooDeep},
     });
 }
 
 TEST(EvaluateValues, OrdinaryNestingIsWellWithinTheLimit) {
-    // A hundred brackets, each holding an operator, is far more than any formula of the game.
-    std::string text;
-    for (int i = 0; i < 100; ++i) {
-        text += "1+(";
+    // Hundreds of levels, far more than any formula of the game, which never has more than
+    // four runs of brackets and three operators.
+    const struct {
+        std::string text;
+        double value;
+    } cases[] = {
+        {Repeat("1+(", 400) + "1" + std::string(400, ')'), 401},
+        {Repeat("-(", 400) + "1" + std::string(400, ')'), 1},
+        {Repeat("abs(", 900) + "-1" + std::string(900, ')'), 1},
+        {std::string(900, '-') + "1", 1},
+        {Repeat("not ", 900) + "0", 0},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = EvaluateOnce(c.text);
+        EXPECT_TRUE(outcome.ok) << c.text.substr(0, 40);
+        EXPECT_EQ(outcome.value, c.value) << c.text.substr(0, 40);
+        EXPECT_TRUE(outcome.messages.empty()) << c.text.substr(0, 40);
     }
-    text += "1" + std::string(100, ')');
-    const Outcome outcome = EvaluateOnce(text);
-    EXPECT_TRUE(outcome.ok);
-    EXPECT_EQ(outcome.value, 101);
 }
 
 TEST(EvaluateFailure, ValueIsTheNumberTheParseReached) {

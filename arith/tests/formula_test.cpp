@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,50 @@ TEST_F(EvaluateFormulaTest, RejectedFormulasGiveZeroAfterOneMessage) {
         std::string text = formula;
         EXPECT_EQ(Eval(text), 0.0) << formula;
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{message}) << formula;
+    }
+}
+
+TEST(ShownValue, TwoDecimalsWithExactHalvesAwayFromZeroOtherwiseTheShortForm) {
+    const struct {
+        double value;
+        const char* shown;
+    } cases[] = {
+        // The odd eighths are the only exact halves of the second decimal a double holds.
+        {0.125, "0.13"},
+        {0.375, "0.38"},
+        {0.625, "0.63"},
+        {0.875, "0.88"},
+        {-0.125, "-0.13"},
+        {-0.625, "-0.63"},
+        {-2.875, "-2.88"},
+        {1234.375, "1234.38"},
+        {9007199254740991.0 / 8, "1125899906842623.88"}, // the largest odd eighth
+        {9007199254740991.0 / 4, "2251799813685247.75"},
+        // Everything else rounds to the nearest of what the double really holds: 2.675 and
+        // 0.145 lie a hair below their halves, 0.0625 is no tie at two decimals.
+        {2.675, "2.67"},
+        {0.145, "0.14"},
+        {0.0625, "0.06"},
+        {-0.0625, "-0.06"},
+        {1.0 / 3, "0.33"},
+        {2.0 / 3, "0.67"},
+        {7.5, "7.50"},
+        {-0.5, "-0.50"},
+        {-0.001, "0.00"}, // no negative zero
+        // Within 0.05 above a whole number: the shortest form.
+        {10, "10"},
+        {0.05, "0.05"},
+        {0.001, "0.001"},
+        {23.02, "23.02"},
+        {-3, "-3"},
+        {10000, "10000"},
+        {1.0 / 7 / 1e6, "1.42857142857143e-07"},
+        {-0.0, "0"},
+        {std::numeric_limits<double>::infinity(), "0"},
+        {std::numeric_limits<double>::quiet_NaN(), "0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShownValue(c.value), c.shown) << std::hexfloat << c.value;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+
 namespace quorix {
 namespace {
 
@@ -92,17 +94,71 @@ TEST_F(GameTableTest, EraseRestartsTheHintsAndEachCostsAgain) {
     EXPECT_EQ(table.State().accumulatedSeconds, "210");
 }
 
-TEST_F(GameTableTest, HintAfterThePlayersOwnInputStillCountsAndTakesTheCard) {
+TEST_F(GameTableTest, HintAfterThePlayersOwnInputStillCountsButKeepsARefusedCard) {
     NewGame({{1, 2, 3, 4}});
     Enter("2");
     Hint(table); // "(" after a number is refused
     EXPECT_EQ(table.StatusPanel(), "Select an Operator");
-    Hint(table); // the "1" is refused after a number, but its card goes
+    Hint(table); // the "1" is refused after a number, so its card stays
     EXPECT_EQ(table.UserFormula(), "2");
     EXPECT_EQ(table.StatusPanel(), "Select an operator");
-    EXPECT_FALSE(table.Card(0).enabled);
+    EXPECT_TRUE(table.Card(0).enabled);
+    EXPECT_EQ(table.Card(0).picture, table.GetDeck().At(1, 1));
     EXPECT_EQ(table.State().hintPrefix, "(1");
     EXPECT_EQ(table.State().accumulatedSeconds, "140");
+    EXPECT_TRUE(table.ActionCtrlEnabled(GameTable::kHint));
+}
+
+// A hinted value the formula refused, or one whose card the player has already used, must not
+// let a later formula be judged without every card in it once: the card of a refused value
+// stays on the table, and a value without a card left is not entered.
+TEST_F(GameTableTest, HintedValueGoesInOnlyWithItsCard) {
+    const struct {
+        fakes::HandValues hand;
+        const char* solution;
+        const char* before; // entered by the player before the one hint
+        const char* formulaAfterHint;
+        const char* status;
+        std::array<bool, kPositions> available;
+        const char* after; // entered by the player afterwards, ending the hand
+        const char* judged;
+    } cases[] = {
+        // The "9" is refused after the 6: the 9 stays, and 6x((3+1)) cannot be judged.
+        {{{6, 9, 1, 3}},
+         "9x(3-1)+6=24",
+         "6",
+         "6",
+         "Select an operator",
+         {false, true, true, true},
+         "x((3+1)x9",
+         "6x((3+1)x9) = 216"},
+        // The only 9 is already in the formula: the hinted "9" is not entered a second time.
+        {{{9, 8, 8, 1}},
+         "9+8+(8-1)=24",
+         "9x",
+         "9x",
+         "Enter fomula by click buttons",
+         {false, true, true, true},
+         "8+8-1",
+         "9x8+8-1 = 79"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.solution);
+        NewGame(c.hand);
+        ASSERT_EQ(SolveCurrentHand(table), c.solution);
+        Enter(c.before);
+        Hint(table);
+        EXPECT_EQ(table.UserFormula(), c.formulaAfterHint);
+        EXPECT_EQ(table.StatusPanel(), c.status);
+        EXPECT_EQ(table.State().hintPrefix, "9");
+        EXPECT_EQ(table.State().accumulatedSeconds, "70") << "the hint counts all the same";
+        for (int k = 0; k < kPositions; ++k) {
+            EXPECT_EQ(table.Card(k).enabled, c.available[static_cast<std::size_t>(k)]) << k;
+        }
+        Enter(c.after);
+        EXPECT_EQ(table.UserFormula(), c.judged);
+        EXPECT_EQ(table.StatusPanel(), "Wrong, try again!");
+    }
 }
 
 TEST_F(GameTableTest, SolverShowsTheSolutionAndEndsTheHandUnscored) {

@@ -55,15 +55,30 @@ TEST_F(GameTableTest, KeysBeforeTheFirstGameAreIgnored) {
     EXPECT_EQ(table.StatusPanel(), "To start, select menu Game/New");
 }
 
-TEST_F(GameTableTest, KeysWorkInTheTenthHand) {
-    table.START_Click();
+TEST_F(GameTableTest, KeysAreIgnoredInTheTenthHandWhereOnlyTheMouseWorks) {
+    fakes::HandValues hands;
+    for (int value = 1; value <= kHands; ++value) {
+        hands.push_back({value, value, value, value});
+    }
+    NewGame(hands);
     for (int hand = 1; hand < kHands; ++hand) {
         table.ActionCtrl_Click(GameTable::kNext);
     }
     ASSERT_FALSE(table.ActionCtrlEnabled(GameTable::kNext));
-    const std::string first = table.Card(0).valueText;
-    Type(first == "10" ? "a" : "(");
-    EXPECT_NE(table.UserFormula(), "") << "the keyboard plays the tenth hand like the mouse";
+    ASSERT_EQ(table.Card(0).valueText, "10");
+    ports.wave.played.clear();
+    const std::string status = table.StatusPanel();
+    Type("1a0(+)x*/23456789-%");
+    EXPECT_EQ(table.UserFormula(), "");
+    EXPECT_TRUE(ports.wave.played.empty()) << "not even a click";
+    EXPECT_EQ(table.StatusPanel(), status);
+    EXPECT_FALSE(table.State().pendingOne);
+    for (int k = 0; k < kPositions; ++k) {
+        EXPECT_TRUE(table.Card(k).enabled) << k;
+    }
+    table.Card_Click(0);
+    table.MOperator_Click(0);
+    EXPECT_EQ(table.UserFormula(), "10+") << "the mouse plays the tenth hand";
 }
 
 TEST_F(GameTableTest, KeysEnterNothingOnceTheHandIsOver) {

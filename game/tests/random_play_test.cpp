@@ -1,13 +1,15 @@
-// Thousands of games of random clicks, keys, ticks and menu toggles, checking after every event
-// the invariants that any sequence of player actions must keep.
+// Thousands of games of random clicks, keys, ticks, hints and menu toggles, checking after every
+// event the invariants that any sequence of player actions must keep.
 #include "game/table.h"
 #include "ui/tests/fakes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorix {
 namespace {
@@ -59,6 +61,40 @@ bool OnlyFormulaTokens(std::string_view text) {
     return ::testing::AssertionFailure() << "formula \"" << formula << "\"";
 }
 
+// A judged formula ("<tokens> = <value>") holds the hand's four values, each once, whatever the
+// player and the hints did before it was judged.
+::testing::AssertionResult JudgedFormulaUsesTheHand(const GameTable& table) {
+    const std::string& formula = table.UserFormula();
+    const auto judged = formula.find(" = ");
+    if (judged == std::string::npos) {
+        return ::testing::AssertionSuccess();
+    }
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < judged;) {
+        if (formula[i] < '0' || formula[i] > '9') {
+            ++i;
+            continue;
+        }
+        int number = 0;
+        for (; i < judged && formula[i] >= '0' && formula[i] <= '9'; ++i) {
+            number = number * 10 + (formula[i] - '0');
+        }
+        numbers.push_back(number);
+    }
+    std::vector<int> hand;
+    for (int k = 1; k <= kPositions; ++k) {
+        hand.push_back(CardValue(table.GetDeck().At(table.State().handNumber, k)));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    std::sort(hand.begin(), hand.end());
+    if (numbers != hand) {
+        return ::testing::AssertionFailure()
+               << "judged \"" << formula << "\" in hand " << table.State().handNumber << " of "
+               << ::testing::PrintToString(hand);
+    }
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult Invariants(const GameTable& table) {
     const GameState& state = table.State();
     if (state.handNumber < 0 || state.handNumber > kHands) {
@@ -79,6 +115,9 @@ bool OnlyFormulaTokens(std::string_view text) {
     }
     if (auto formula = WellFormedFormula(table.UserFormula()); !formula) {
         return formula;
+    }
+    if (auto cards = JudgedFormulaUsesTheHand(table); !cards) {
+        return cards;
     }
     const bool entry = table.NoSolutionEnabled();
     for (int i = 0; i < 6; ++i) {

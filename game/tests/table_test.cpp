@@ -298,6 +298,11 @@ TEST_F(GameTableTest, FourthCardJudgesWithMissingBracketsAndValueFormats) {
         {{{1, 2, 3, 4}}, "1%2+3+4", "1%2+3+4 = 7.50", "Wrong, try again!"},
         {{{1, 2, 3, 4}}, "1-2x3%4", "1-2x3%4 = -0.50", "Wrong, try again!"},
         {{{1, 2, 3, 4}}, "((1+2)%4x3", "((1+2)%4x3) = 2.25", "Wrong, try again!"},
+        // An exact half of the second decimal rounds away from zero, as a player reads it.
+        {{{1, 8, 2, 2}}, "1%8+2-2", "1%8+2-2 = 0.13", "Wrong, try again!"},
+        {{{5, 8, 1, 1}}, "5%8x1x1", "5%8x1x1 = 0.63", "Wrong, try again!"},
+        {{{3, 3, 1, 8}}, "3-3-1%8", "3-3-1%8 = -0.13", "Wrong, try again!"},
+        {{{1, 3, 2, 2}}, "1%3x2-2", "1%3x2-2 = -1.33", "Wrong, try again!"},
         // A value within 0.05 of a whole number takes the general form: 1/1000 is not "0.00".
         {{{1, 10, 10, 10}}, "1%10%10%10", "1%10%10%10 = 0.001", "Wrong, try again!"},
         {{{10, 10, 10, 10}}, "10x10x10x10", "10x10x10x10 = 10000", "Wrong, try again!"},
@@ -314,6 +319,33 @@ TEST_F(GameTableTest, FourthCardJudgesWithMissingBracketsAndValueFormats) {
         Enter(c.inputs);
         EXPECT_EQ(table.UserFormula(), c.formula);
         EXPECT_EQ(table.StatusPanel(), c.status);
+    }
+}
+
+// A player holding the "(" key: however many brackets go in, the formula is still judged by its
+// value. The count of open brackets stops at its 16-bit limit, where a further "(" changes
+// nothing.
+TEST_F(GameTableTest, ThousandsOfBracketsStayAFormula) {
+    const struct {
+        int pressed;
+        int entered;
+    } cases[] = {{10000, 10000}, {32767, 32767}, {40000, 32767}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pressed);
+        NewGame({{4, 6, 1, 1}});
+        ports.wave.played.clear();
+        for (int i = 0; i < c.pressed; ++i) {
+            table.MOperator_Click(4);
+        }
+        EXPECT_EQ(table.State().openBrackets, c.entered);
+        EXPECT_EQ(Clicks(), c.entered) << "no click for a bracket that did not go in";
+        EXPECT_EQ(table.StatusPanel(), "Enter fomula by click buttons");
+        Enter("4x6x1x1");
+        const auto run = static_cast<std::size_t>(c.entered);
+        EXPECT_EQ(table.UserFormula(),
+                  std::string(run, '(') + "4x6x1x1" + std::string(run, ')') + " = 24");
+        EXPECT_EQ(table.StatusPanel(), "Right!");
+        EXPECT_TRUE(ports.dialogs.messages.empty());
     }
 }
 

@@ -75,6 +75,8 @@ TEST_F(QuorixSolveTest, AnswersAndChecksLikeTheGame) {
         {"--check '(3+3%7)x7'", "(3+3%7)x7 = 24, makes 24\n"},
         {"--check '1+2+3+4'", "1+2+3+4 = 10, does not make 24\n"},
         {"--check '1%2+3+4'", "1%2+3+4 = 7.50, does not make 24\n"},
+        {"--check '5%8'", "5%8 = 0.63, does not make 24\n"},
+        {"--check '(1-1)x(2-3)'", "(1-1)x(2-3) = 0, does not make 24\n"},
         {"--check '24.001'", "24.001 = 24.001, does not make 24\n"},
     };
     for (const auto& row : rows) {
@@ -112,6 +114,74 @@ TEST_F(QuorixSolveTest, RefusesBadArgumentsWithOneLineOnStandardError) {
         EXPECT_EQ(run.out, "") << row.args;
         EXPECT_NE(run.err.find(row.inMessage), std::string::npos) << row.args << ": " << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << row.args << ": " << run.err;
+    }
+}
+
+// Whatever a bad argument, line or token holds, the message quotes at most 40 bytes of it, with
+// every byte that is not printable ASCII escaped, and stays one short line.
+TEST_F(QuorixSolveTest, MessagesQuoteAShortEscapedPieceOfWhatTheyRefuse) {
+    const std::string forty(40, 'y');
+    const struct {
+        std::string argument; // one argument, after "3 3 8", or an option or formula
+        bool afterThree;
+        std::string message;
+    } rows[] = {
+        {forty, true, "'" + forty + "' is not a whole number"},
+        {forty + "z", true, "'" + forty + "'... is not a whole number"},
+        {std::string(100000, '7'), true, "value '" + std::string(40, '7') + "'... is outside"},
+        {"-" + std::string(100000, '7'), true, "negative value '-" + std::string(39, '7') + "'..."},
+        {"\x01\x7f\xc3\xa9\\", true, "'\\x01\\x7f\\xc3\\xa9\\\\' is not"},
+        {"--" + std::string(100000, 'o'), false,
+         "unknown option '--" + std::string(38, 'o') + "'..."},
+        {"--check '" + std::string(100000, 'a') + "(1)'", false,
+         "undefined function '" + std::string(40, 'a') + "'..."},
+        {"--check '1+\x01'", false, "syntax error, token = '\\x01'"},
+        {"--check '" + std::string(100000, '(') + "\x02'", false, "syntax error, token = '\\x02'"},
+    };
+    for (const auto& row : rows) {
+        // printf turns the escapes into the bytes; the shell hands them over as they are.
+        const std::string value = "\"$(printf '%b' '" + row.argument + "')\"";
+        const std::string args = row.argument.starts_with("--check ")
+                                     ? "--check \"$(printf '%b' " + row.argument.substr(8) + ")\""
+                                     : (row.afterThree ? "3 3 8 " : "") + value;
+        const Outcome run = Start(args);
+        const std::string shown = row.message.substr(0, 60);
+        EXPECT_EQ(run.status, 1) << shown;
+        EXPECT_EQ(run.out, "") << shown;
+        EXPECT_NE(run.err.find(row.message), std::string::npos) << shown << ": " << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+        EXPECT_LE(run.err.size(), 256u) << run.err;
+    }
+}
+
+TEST_F(QuorixSolveTest, TenMegabytesOfJunkOnStandardInputGiveOneShortLine) {
+    std::mt19937 bytes(11);
+    std::string junk(10 << 20, '\0');
+    for (char& ch : junk) {
+        ch = static_cast<char>(bytes());
+    }
+    std::string oneWord(10 << 20, '\0');
+    for (char& ch : oneWord) {
+        ch = static_cast<char>(0x21 + bytes() % 0x5e); // printable, never a blank
+    }
+    const struct {
+        const char* name;
+        std::string input;
+    } rows[] = {
+        {"random bytes", junk},
+        {"one word", oneWord},
+        {"one number", std::string(10 << 20, '9')},
+        {"a hand, then junk", "1 2 3 4\n" + std::string(10 << 20, '\x01')},
+    };
+    for (const auto& row : rows) {
+        const Outcome run = Start("", row.input);
+        EXPECT_EQ(run.status, 1) << row.name;
+        EXPECT_EQ(run.err.rfind("quorix-solve: line ", 0), 0u) << row.name << ": " << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << row.name << ": " << run.err;
+        EXPECT_LE(run.err.size(), 256u) << row.name << ": " << run.err;
+        for (const char ch : run.err.substr(0, run.err.size() - 1)) {
+            EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << row.name << ": " << run.err;
+        }
     }
 }
 
