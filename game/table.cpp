@@ -17,6 +17,9 @@ namespace {
 constexpr std::array<std::string_view, 6> kOperatorCaptions = {"+", "-", "x", "%", "(", ")"};
 const std::string kRight = "Right!";
 const std::string kWrong = "Wrong, try again!";
+// The zero that numbers held as text start from. Assigned from a string, not the literal: GCC 12
+// at -O3 takes a one-character literal assignment for an overlapping copy (a false -Wrestrict).
+const std::string kZeroText = "0";
 
 // Round to nearest, ties to even, then saturate: a count of seconds too large for 16 bits still
 // reads as "very long" rather than wrapping to a short (or negative) time.
@@ -91,7 +94,7 @@ void GameTable::FormLoad() {
     const int back = static_cast<int>(std::floor(random_.Next() * 4 + 40));
     state_.cardBack = static_cast<std::int16_t>(std::clamp(back, 40, 43));
     for (TableCard& card : cards_) {
-        card.valueText = "0";
+        card.valueText = kZeroText;
         card.enabled = false;
         card.picture = state_.cardBack;
     }
@@ -270,7 +273,7 @@ void GameTable::MusicFinished() {
 
 void GameTable::DealNextHand() {
     if (state_.handNumber == 0) {
-        state_.runningTotal = "0";
+        state_.runningTotal = kZeroText;
     }
     if (state_.handNumber < kHands) {
         ++state_.handNumber;
@@ -438,11 +441,11 @@ void GameTable::UpdateClock(std::int16_t mode) {
     if (mode == 0 || mode == 10) {
         timerEnabled_ = true;
         clockTick_ = "20000";
-        totalScore_ = "0";
+        totalScore_ = kZeroText;
         if (mode == 0) {
-            state_.runningTotal = "0";
+            state_.runningTotal = kZeroText;
         }
-        state_.accumulatedSeconds = "0";
+        state_.accumulatedSeconds = kZeroText;
         state_.handStartTime = clock_.Seconds();
         ShowStatus("Enter fomula by click buttons");
     } else if (mode == 1) {
