@@ -18,19 +18,24 @@ set(CPACK_PACKAGE_VENDOR "Quorix developers")
 set(CPACK_PACKAGE_CONTACT "Quorix developers <quorix@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "card game: make 24 from four cards")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-       "Quorix deals ten hands of four cards with the values 1 to 10. Combine the four values\n"
-       "of each hand, each exactly once, with addition, subtraction, multiplication, division\n"
-       "and brackets into a formula that makes 24. Hints, a solver and a claim that a hand has\n"
-       "no solution help along; a bonus clock scores every hand and the ten best games are kept.\n"
+       "Quorix deals ten hands of four cards with the values 1 to 10. Combine the\n"
+       "four values of each hand, each exactly once, with addition, subtraction,\n"
+       "multiplication, division and brackets into a formula that makes 24. Hints,\n"
+       "a solver and a claim that a hand has no solution help along; a bonus clock\n"
+       "scores every hand and the ten best games are kept.\n"
        "\n"
-       "The package also holds quorix-solve, which answers the game's question for any four\n"
-       "values from the command line.")
+       "The package also holds quorix-solve, which answers the game's question for\n"
+       "any four values from the command line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-set(CPACK_DEBIAN_FILE_NAME "quorix_${PROJECT_VERSION}_${quorix_deb_arch}.deb")
+# Debian revision 1 of the game's version 3.1: the Debian changelog (changelog.Debian.gz) belongs
+# to a package that is not native, that is one whose version has a revision.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_FILE_NAME
+    "quorix_${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}_${quorix_deb_arch}.deb")
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${quorix_deb_arch}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
