@@ -385,7 +385,7 @@ void FormQuorix::RunWhileHidden(const std::function<void()>& openDialog) {
 void FormQuorix::OpenTopTen() {
     RunWhileHidden([this] {
         try {
-            FormScore dialog(TopTenPath(), this);
+            FormScore dialog(PlayerTopTen(), this);
             dialog.exec();
         } catch (const std::exception& failure) {
             dialogs_.MessageBox(failure.what());

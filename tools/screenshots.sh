@@ -23,9 +23,10 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 
-mkdir -p "$work/home" "$work/config"
-HOME="$work/home" XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \
-    "$quorix" </dev/null >"$work/quorix.log" 2>&1 &
+# A private home, settings and top ten, so the pictures never show (or touch) a player's own.
+mkdir -p "$work/home" "$work/config" "$work/data"
+HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+    SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb "$quorix" </dev/null >"$work/quorix.log" 2>&1 &
 app_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorix$' | head -n1)
 eval "$(xdotool getwindowgeometry --shell "$window")"

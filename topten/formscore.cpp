@@ -34,8 +34,7 @@ std::string ToLatin1(const QString& text) {
 
 } // namespace
 
-FormScore::FormScore(std::filesystem::path file, QWidget* parent)
-    : QDialog(parent), file_(std::move(file)) {
+FormScore::FormScore(TopTenPlace file, QWidget* parent) : QDialog(parent), file_(std::move(file)) {
     setObjectName(QStringLiteral("FormScore"));
     setWindowTitle(QStringLiteral("Top Ten Names"));
     setFont(SansSerifBold());

@@ -5,8 +5,6 @@
 
 #include <QDialog>
 
-#include <filesystem>
-
 class QPushButton;
 class QTableWidget;
 
@@ -18,9 +16,9 @@ class FormScore : public QDialog {
     Q_OBJECT
 
 public:
-    /// Builds the window and fills the grid from `file`. Should building it fail, a message box
-    /// shows the reason followed by "frmGrid" and the window keeps what was filled.
-    explicit FormScore(std::filesystem::path file = TopTenPath(), QWidget* parent = nullptr);
+    /// Builds the window and fills the grid from the file of `file`. Should building it fail, a
+    /// message box shows the reason followed by "frmGrid" and the window keeps what was filled.
+    explicit FormScore(TopTenPlace file = PlayerTopTen(), QWidget* parent = nullptr);
 
     /// Reads the file, sorts it and shows it in rows 1..10; rows past the list show only ranks.
     void FillTopTenGrid();
@@ -37,7 +35,7 @@ private:
     void Load();
     void OnGridDoubleClick();
 
-    std::filesystem::path file_;
+    TopTenPlace file_;
     QTableWidget* grid_ = nullptr;
     QPushButton* ok_ = nullptr;
     bool deleteArmed_ = false;

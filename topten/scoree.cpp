@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <utility>
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,8 +83,12 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
 int CreateNewFileBeside(const std::filesystem::path& file, std::filesystem::path& created) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::filesystem::path candidate = file;
-        candidate += "." + std::to_string(::getpid()) + "." + std::to_string(++counter) + ".new";
+        // Appended piece by piece: GCC 12 at -O3 takes `"." + std::string` for an overlapping
+        // copy (a false -Wrestrict) once it is inlined this deep.
+        std::string name = file.filename().string();
+        name.append(".").append(std::to_string(::getpid()));
+        name.append(".").append(std::to_string(++counter)).append(".new");
+        const std::filesystem::path candidate = file.parent_path() / name;
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             created = std::move(candidate);
@@ -155,10 +164,233 @@ std::string TodayText(Clock& clock) {
            TwoDigits(today.year);
 }
 
+// What a read found. Only an Unreadable file keeps a write away: it may hold a list that this
+// run could not see, and a damaged one was seen to hold none.
+enum class FileState { Missing, Read, Unreadable };
+
+// Reads `file` into `list`. A pipe would keep open() waiting for a writer and a device may do
+// anything when opened, so the type is looked at before opening and again, on what was opened,
+// after it: the name may have been pointed elsewhere in between.
+FileState ReadFile(TopTenList& list, std::int16_t& count, const std::filesystem::path& file) {
+    count = 0;
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unreadable;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return FileState::Unreadable;
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT ? FileState::Missing : FileState::Unreadable;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return FileState::Unreadable;
+    }
+    if (info.st_size <= 0 || static_cast<std::uintmax_t>(info.st_size) % kRecordSize != 0) {
+        ::close(fd);
+        return FileState::Read;
+    }
+    // Only the first ten records are ever wanted, however long the file claims to be.
+    const std::size_t records =
+        std::min(static_cast<std::size_t>(info.st_size) / kRecordSize, kTopTenSlots);
+    std::vector<std::uint8_t> bytes(records * kRecordSize);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            ::close(fd);
+            return FileState::Unreadable;
+        }
+        if (n == 0) {
+            break; // the file shrank meanwhile: keep the whole records that came
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    count = DecodeRecords(std::span(bytes.data(), done), records, list);
+    return FileState::Read;
+}
+
+// The player's file, or while it does not exist the one an older copy left.
+FileState ReadPlace(TopTenList& list, std::int16_t& count, const TopTenPlace& place) {
+    const FileState state = ReadFile(list, count, place.file);
+    if (state == FileState::Missing && !place.formerFile.empty() &&
+        place.formerFile != place.file) {
+        ReadFile(list, count, place.formerFile);
+    }
+    return state;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    std::filesystem::path folder = file.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// Creates `folder` and the folders above it that are missing, readable by the player alone as
+// data folders are meant to be.
+void MakeFolders(const std::filesystem::path& folder) {
+    std::filesystem::path partial;
+    for (const auto& part : folder) {
+        partial /= part;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+            return; // the write into it fails and says the rest
+        }
+    }
+}
+
+// Held across reading, merging and writing, so that two running copies of the game never
+// write over each other's entries. It is taken on the folder: the file itself is replaced by
+// every write, and a lock on the old one would not stop a writer who opens the new one. A
+// copy of the game that holds it for longer than a write takes (stopped in a debugger, say)
+// is waited for only so long: after that the write goes ahead unguarded.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& file) {
+        const std::filesystem::path folder = FolderOf(file);
+        MakeFolders(folder);
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) {
+            return;
+        }
+        constexpr int kTries = 600;
+        const timespec pause{0, 5'000'000};
+        for (int attempt = 0; attempt < kTries; ++attempt) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                return;
+            }
+            if (errno == EINTR) {
+                continue;
+            }
+            if (errno != EWOULDBLOCK) {
+                return; // a file system without locks: go on as before locks existed
+            }
+            ::nanosleep(&pause, nullptr);
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) {
+            ::close(fd_); // closing the folder releases the lock
+        }
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// Whether `name` is one of the new files that a write of `file` creates beside it:
+// "<file>.<pid>.<n>.new" with both numbers in decimal digits.
+bool IsNewFileOf(const std::string& name, const std::string& file) {
+    const std::string suffix = ".new";
+    if (name.size() <= file.size() + 1 + suffix.size() || name.compare(0, file.size(), file) != 0 ||
+        name[file.size()] != '.' ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return false;
+    }
+    const std::string middle =
+        name.substr(file.size() + 1, name.size() - file.size() - 1 - suffix.size());
+    const std::size_t dot = middle.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == middle.size()) {
+        return false;
+    }
+    const auto digits = [](char c) { return c >= '0' && c <= '9'; };
+    return std::all_of(middle.begin(), middle.begin() + static_cast<std::ptrdiff_t>(dot), digits) &&
+           std::all_of(middle.begin() + static_cast<std::ptrdiff_t>(dot) + 1, middle.end(), digits);
+}
+
+// A write killed between creating its new file and renaming it leaves that file behind. With
+// the lock held no other write is under way, so every such file is a leftover.
+void RemoveLeftovers(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(FolderOf(file), error)) {
+        struct stat info {};
+        if (IsNewFileOf(item.path().filename().string(), name) &&
+            ::lstat(item.path().c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            ::unlink(item.path().c_str());
+        }
+    }
+}
+
+// Writes slots 0..count-1 as the whole file; the caller holds the lock.
+WriteResult WriteLocked(const TopTenList& list, std::int16_t count,
+                        const std::filesystem::path& file) {
+    RemoveLeftovers(file);
+    return ReplaceFile(file, SerializeTopTen(list, count));
+}
+
+// The entry rule of a sorted list: a list with room takes any total, a full one only a total
+// above its lowest entry.
+bool Qualifies(const TopTenList& list, std::int16_t count, std::int32_t total) {
+    return count < static_cast<std::int16_t>(kTopTenSlots) || list[kTopTenSlots - 1].Score < total;
+}
+
+// Puts `entry` into a sorted list that it qualifies for: into the next free slot, or over the
+// lowest entry of a full list, then sorts.
+void PlaceEntry(TopTenList& list, std::int16_t& count, const TopTenRecord& entry) {
+    const bool full = count == static_cast<std::int16_t>(kTopTenSlots);
+    const std::size_t slot = full ? kTopTenSlots - 1 : static_cast<std::size_t>(count);
+    list[slot] = entry;
+    count = static_cast<std::int16_t>(slot + 1);
+    SortTopTen(list, count);
+}
+
+// Asks for the player's name; an empty answer (Cancel included) means no entry.
+std::string AskName(Dialogs& dialogs) {
+    return dialogs.InputBox(kNamePrompt, kNameTitle, "");
+}
+
+TopTenRecord NewEntry(const std::string& answer, std::int32_t total, Clock& clock) {
+    return {FitText(Latin1FromUtf8(answer), kNameLength), FitText(TodayText(clock), kDateLength),
+            total};
+}
+
+std::filesystem::path HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') {
+        return home;
+    }
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] != '\0') {
+        return found->pw_dir;
+    }
+    return {};
+}
+
 } // namespace
 
 std::filesystem::path TopTenPath() {
+    // Relative values are to be ignored, as the base directory rules say.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && dataHome[0] == '/') {
+        return std::filesystem::path(dataHome) / "quorix" / "quorix.ini";
+    }
+    const std::filesystem::path home = HomeFolder();
+    if (home.empty()) {
+        return FormerTopTenPath(); // nowhere of the player's own: the old place is better than none
+    }
+    return home / ".local" / "share" / "quorix" / "quorix.ini";
+}
+
+std::filesystem::path FormerTopTenPath() {
     return ProgramFolder() / "quorix.ini";
+}
+
+TopTenPlace PlayerTopTen() {
+    return {TopTenPath(), FormerTopTenPath()};
+}
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 std::string FitText(std::string text, std::size_t width) {
@@ -260,45 +492,24 @@ std::vector<std::uint8_t> SerializeTopTen(const TopTenList& list, std::int16_t c
     return bytes;
 }
 
-std::int16_t ReadTopTen(TopTenList& list, std::int16_t& count, const std::filesystem::path& file) {
-    count = 0;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return count;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
-        static_cast<std::uintmax_t>(info.st_size) % kRecordSize != 0) {
-        ::close(fd);
-        return count;
-    }
-    // Only the first ten records are ever wanted, however long the file claims to be.
-    const std::size_t records =
-        std::min(static_cast<std::size_t>(info.st_size) / kRecordSize, kTopTenSlots);
-    std::vector<std::uint8_t> bytes(records * kRecordSize);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break; // the file ended early (it shrank meanwhile) or cannot be read: keep what came
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    count = DecodeRecords(std::span(bytes.data(), done), records, list);
+std::int16_t ReadTopTen(TopTenList& list, std::int16_t& count, const TopTenPlace& place) {
+    ReadPlace(list, count, place);
     return count;
 }
 
-WriteResult WriteTopTen(const TopTenList& list, std::int16_t count,
-                        const std::filesystem::path& file, EmptyList empty) {
+WriteResult WriteTopTen(const TopTenList& list, std::int16_t count, const TopTenPlace& place,
+                        EmptyList empty) {
     count = ClampCount(count);
     if (count == 0 && empty == EmptyList::LeaveFile) {
         return WriteResult::Nothing;
     }
-    return ReplaceFile(file, SerializeTopTen(list, count));
+    const FolderLock lock(place.file);
+    TopTenList current{};
+    std::int16_t currentCount = 0;
+    if (ReadFile(current, currentCount, place.file) == FileState::Unreadable) {
+        return WriteResult::Failed;
+    }
+    return WriteLocked(list, count, place.file);
 }
 
 void SortTopTen(TopTenList& list, std::int16_t count) {
@@ -316,36 +527,48 @@ bool InsertTopTen(TopTenList& list, std::int16_t& count, std::int32_t total, Dia
                   Clock& clock) {
     count = ClampCount(count);
     SortTopTen(list, count);
-    const bool full = count == static_cast<std::int16_t>(kTopTenSlots);
-    if (full && list[kTopTenSlots - 1].Score >= total) {
+    if (!Qualifies(list, count, total)) {
         return false;
     }
-    const std::string answer = dialogs.InputBox(kNamePrompt, kNameTitle, "");
-    if (answer.empty()) {
-        return true;
+    const std::string answer = AskName(dialogs);
+    if (!answer.empty()) {
+        PlaceEntry(list, count, NewEntry(answer, total, clock));
     }
-    const std::size_t slot = full ? kTopTenSlots - 1 : static_cast<std::size_t>(count);
-    list[slot].Name = FitText(Latin1FromUtf8(answer), kNameLength);
-    list[slot].Score = total;
-    list[slot].Date = FitText(TodayText(clock), kDateLength);
-    count = static_cast<std::int16_t>(slot + 1);
-    SortTopTen(list, count);
     return true;
 }
 
-void RecordGameScore(std::int32_t total, Dialogs& dialogs, Clock& clock,
-                     const std::filesystem::path& file) {
+void RecordGameScore(std::int32_t total, Dialogs& dialogs, Clock& clock, const TopTenPlace& place) {
     TopTenList list{};
     std::int16_t count = 0;
-    ReadTopTen(list, count, file);
-    if (InsertTopTen(list, count, total, dialogs, clock)) {
-        WriteTopTen(list, count, file);
+    ReadTopTen(list, count, place);
+    SortTopTen(list, count);
+    if (!Qualifies(list, count, total)) {
+        return;
+    }
+    // The lock is not held while the player types: another game would wait for the name.
+    const std::string answer = AskName(dialogs);
+    if (answer.empty() && count == 0) {
+        return; // an empty list stays as it was: nothing to write
+    }
+    const TopTenRecord entry = NewEntry(answer, total, clock);
+    // Another game may have saved meanwhile; the entry goes into the list as it is now.
+    const FolderLock lock(place.file);
+    if (ReadPlace(list, count, place) == FileState::Unreadable) {
+        return;
+    }
+    SortTopTen(list, count);
+    if (!answer.empty() && Qualifies(list, count, total)) {
+        PlaceEntry(list, count, entry);
+    }
+    if (count > 0) {
+        WriteLocked(list, count, place.file);
     }
 }
 
 std::int16_t RemoveTopTenRow(const std::array<TopTenRowText, kTopTenSlots>& rows, int row,
-                             const std::filesystem::path& file) {
+                             const TopTenPlace& place) {
     TopTenList list{};
+    std::vector<TopTenRecord> shown;
     std::size_t n = 0;
     bool removed = false;
     for (int r = 1; r <= static_cast<int>(kTopTenSlots); ++r) {
@@ -353,25 +576,46 @@ std::int16_t RemoveTopTenRow(const std::array<TopTenRowText, kTopTenSlots>& rows
         if (cells.Name.empty()) {
             break;
         }
+        shown.push_back({FitText(cells.Name, kNameLength), FitText(cells.Date, kDateLength),
+                         LeadingWholeNumber(cells.Score)});
         if (r == row) {
             removed = true;
             continue;
         }
-        list[n++] = {FitText(cells.Name, kNameLength), FitText(cells.Date, kDateLength),
-                     LeadingWholeNumber(cells.Score)};
+        list[n++] = shown.back();
     }
     // With the only entry gone, an empty list must still reach the file, or the entry that the
     // player just deleted would be read back the next time the list is shown.
+    if (n == 0 && !removed) {
+        return 0;
+    }
+    const FolderLock lock(place.file);
+    TopTenList current{};
+    std::int16_t currentCount = 0;
+    if (ReadPlace(current, currentCount, place) == FileState::Unreadable) {
+        return 0;
+    }
+    // Entries the grid never showed were saved by another game since it was filled.
+    for (std::int16_t k = 0; k < currentCount; ++k) {
+        const auto seen =
+            std::find(shown.begin(), shown.end(), current[static_cast<std::size_t>(k)]);
+        if (seen != shown.end()) {
+            shown.erase(seen);
+        } else if (n < kTopTenSlots) {
+            list[n++] = current[static_cast<std::size_t>(k)];
+        }
+    }
     const auto count = static_cast<std::int16_t>(n);
-    WriteTopTen(list, count, file, removed ? EmptyList::Replace : EmptyList::LeaveFile);
+    SortTopTen(list, count);
+    WriteLocked(list, count, place.file);
     return count;
 }
 
-FileTopTen::FileTopTen(Dialogs& dialogs, Clock& clock, std::filesystem::path file)
-    : dialogs_(dialogs), clock_(clock), file_(std::move(file)) {}
+FileTopTen::FileTopTen(Dialogs& dialogs, Clock& clock, TopTenPlace place)
+    : dialogs_(dialogs), clock_(clock), place_(std::move(place)) {}
 
 void FileTopTen::RecordGameScore(std::int32_t total) {
-    quorix::RecordGameScore(total, dialogs_, clock_, file_);
+    quorix::RecordGameScore(total, dialogs_, clock_, place_);
 }
 
 } // namespace quorix

@@ -1,4 +1,5 @@
-// The top-ten file: ten scrambled 44-byte records beside the program, and the end-of-game entry.
+// The top-ten file: ten scrambled 44-byte records in the player's data folder, and the end-of-game
+// entry.
 #pragma once
 
 #include "ui/ports.h"
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorix {
@@ -57,8 +59,33 @@ enum class EmptyList {
     Replace,   ///< replace the file by one with no records (the last entry was deleted)
 };
 
-/// The file's place: the program's folder joined with "quorix.ini".
+/// Where the list is read from and written to. Writes go to `file` only; while `file` does not
+/// exist, `formerFile` (when given) is read in its place, so a list kept by an older copy of the
+/// game carries over to the first write.
+struct TopTenPlace {
+    /// A place that is just `only`, with nothing to carry over.
+    TopTenPlace(std::filesystem::path only) : file(std::move(only)) {}
+    /// `current`, read from `former` until it exists.
+    TopTenPlace(std::filesystem::path current, std::filesystem::path former)
+        : file(std::move(current)), formerFile(std::move(former)) {}
+
+    std::filesystem::path file;
+    std::filesystem::path formerFile;
+};
+
+/// The player's own file: "quorix.ini" in the folder "quorix" of $XDG_DATA_HOME, or of
+/// ~/.local/share when that is unset, empty or not an absolute path.
 std::filesystem::path TopTenPath();
+
+/// The file an older copy of the game kept beside the program.
+std::filesystem::path FormerTopTenPath();
+
+/// The place every copy of the game uses: the player's file, starting from the former one.
+TopTenPlace PlayerTopTen();
+
+/// Lets a write that meets the file-size limit fail like any other failed write: by default
+/// the system ends the program instead (SIGXFSZ). The program calls this once at start.
+void IgnoreFileSizeSignal();
 
 /// `text` cut to `width` bytes or padded on the right with blanks.
 std::string FitText(std::string text, std::size_t width);
@@ -84,15 +111,19 @@ std::int16_t ParseTopTen(std::span<const std::uint8_t> bytes, TopTenList& list);
 /// The bytes of a file holding slots 0..count-1 of `list` (count is clamped to 0..10).
 std::vector<std::uint8_t> SerializeTopTen(const TopTenList& list, std::int16_t count);
 
-/// Loads `file` into `list` and sets `count`, in file order (no sorting). A missing, empty,
-/// damaged or unreadable file gives count 0; never more than ten slots are filled.
+/// Loads the file of `place` into `list` and sets `count`, in file order (no sorting). A
+/// missing, empty, damaged or unreadable file gives count 0; never more than ten slots are
+/// filled. Anything that is not a regular file (a pipe, a device, a folder) is unreadable and is
+/// never opened in a way that could wait.
 std::int16_t ReadTopTen(TopTenList& list, std::int16_t& count,
-                        const std::filesystem::path& file = TopTenPath());
+                        const TopTenPlace& place = PlayerTopTen());
 
-/// Replaces `file` with slots 0..count-1. The list goes to a new file beside the old one that
-/// is then renamed over it, so the old list survives any failure on the way. Errors are silent.
+/// Replaces the file of `place` with slots 0..count-1, creating its folder when it is missing.
+/// The list goes to a new file beside the old one that is then renamed over it, so the old list
+/// survives any failure on the way; new files left by a write that was cut off are removed.
+/// A file that exists but cannot be read is never written over. Errors are silent.
 WriteResult WriteTopTen(const TopTenList& list, std::int16_t count,
-                        const std::filesystem::path& file = TopTenPath(),
+                        const TopTenPlace& place = PlayerTopTen(),
                         EmptyList empty = EmptyList::LeaveFile);
 
 /// Orders slots 0..count-1 by descending score with the exchange sort whose loop order decides
@@ -104,9 +135,12 @@ void SortTopTen(TopTenList& list, std::int16_t count);
 bool InsertTopTen(TopTenList& list, std::int16_t& count, std::int32_t total, Dialogs& dialogs,
                   Clock& clock);
 
-/// The end of a game: read the file, insert `total` if it qualifies, write the file back.
+/// The end of a game: read the file, insert `total` if it qualifies, write the file back. The
+/// entry is merged into the list as the file holds it at the moment of writing, under a lock
+/// that other running copies of the game respect, so an entry one of them saved meanwhile is
+/// kept.
 void RecordGameScore(std::int32_t total, Dialogs& dialogs, Clock& clock,
-                     const std::filesystem::path& file = TopTenPath());
+                     const TopTenPlace& place = PlayerTopTen());
 
 /// One row of the top-ten grid as its cells show it (Latin-1 bytes).
 struct TopTenRowText {
@@ -116,23 +150,24 @@ struct TopTenRowText {
 };
 
 /// Rebuilds the list from the grid rows 1..10 (`rows[0]` is row 1), leaving out grid row
-/// `row`, and writes it to `file`. Deleting the last entry leaves a file with no records.
-/// Returns the number of entries written.
+/// `row`, and writes it to the file of `place`. Entries that another running copy of the game
+/// added to the file since the grid was filled are kept. Deleting the last entry leaves a file
+/// with no records. Returns the number of entries written.
 std::int16_t RemoveTopTenRow(const std::array<TopTenRowText, kTopTenSlots>& rows, int row,
-                             const std::filesystem::path& file = TopTenPath());
+                             const TopTenPlace& place = PlayerTopTen());
 
 /// The top ten as the game sees it: the file at `file`, names asked through `dialogs`.
 class FileTopTen : public TopTen {
 public:
     /// Keeps references to the ports; they must outlive this object.
-    FileTopTen(Dialogs& dialogs, Clock& clock, std::filesystem::path file = TopTenPath());
+    FileTopTen(Dialogs& dialogs, Clock& clock, TopTenPlace place = PlayerTopTen());
     /// Records a finished game's total (see the free `RecordGameScore`).
     void RecordGameScore(std::int32_t total) override;
 
 private:
     Dialogs& dialogs_;
     Clock& clock_;
-    std::filesystem::path file_;
+    TopTenPlace place_;
 };
 
 } // namespace quorix

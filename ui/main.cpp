@@ -60,6 +60,8 @@ int main(int argc, char* argv[]) {
         parser.showHelp(0);
     }
 
+    // A file-size limit must cost a write, not the game.
+    quorix::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     // Desktops match the window to the desktop entry and its icon by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUORIX_APP_ID));

@@ -6,7 +6,7 @@
 
 namespace quorix {
 
-/// The folder of the running executable (the top ten lies there).
+/// The folder of the running executable (older copies of the game kept the top ten there).
 /// Falls back to the current folder when the platform cannot tell.
 std::filesystem::path ProgramFolder();
 

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
@@ -11,7 +12,24 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using quorix::QtSettingsStore;
+
+namespace {
+
+// A store that waits for a writer on a pipe would hang the test for ever; the alarm ends the
+// process instead, so such a fault fails. Nothing here takes more than a blink.
+class HangGuard {
+public:
+    HangGuard() { ::alarm(60); }
+    ~HangGuard() { ::alarm(0); }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+};
+
+} // namespace
 
 class SettingsTest : public QObject {
     Q_OBJECT
@@ -33,12 +51,28 @@ private:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // The probe's output, or a text naming the failure so that the comparison fails. It is a
+    // separate run of a program, as the next start of the game is.
+    QString RunProbe(const QStringList& args) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", config_->path());
+        QProcess probe;
+        probe.setProcessEnvironment(env);
+        probe.start(QUORIX_SETTINGS_PROBE, args);
+        if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit ||
+            probe.exitCode() != 0) {
+            return QString("probe failed: ") + args.join(' ');
+        }
+        return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+    }
+
 private slots:
-    // A fresh, empty configuration folder for every case.
+    // A fresh, empty configuration folder for every case, found as the game finds its own.
     void init() {
         config_ = std::make_unique<QTemporaryDir>();
         QVERIFY(config_->isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config_->path());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_->path()));
+        QCOMPARE(QtSettingsStore::FilePath(), IniPath());
     }
 
     void firstRunReadsOnAndCreatesNothing() {
@@ -88,15 +122,78 @@ private slots:
         QVERIFY2(text.contains("SoundEffect=Off"), text.constData());
     }
 
-    // A folder where the file should be cannot be read, whoever runs the test.
-    void unreadableStoreGivesEmptyTextAndIsLeftAlone() {
-        QVERIFY(QDir(config_->path()).mkpath("Quorix/Quorix.ini"));
+    // What is not a regular file cannot be read, whoever runs the test, and is never waited on:
+    // a pipe, a folder, a link to a device. Storing leaves it as it was.
+    void whatIsNotAFileIsAStoreThatCannotBeRead_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("link to a device") << "device";
+    }
+    void whatIsNotAFileIsAStoreThatCannotBeRead() {
+        QFETCH(QString, kind);
+        QVERIFY(QDir(config_->path()).mkpath("Quorix"));
+        const QByteArray path = QFile::encodeName(IniPath());
+        if (kind == "pipe") {
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        } else if (kind == "folder") {
+            QVERIFY(QDir(config_->path()).mkpath("Quorix/Quorix.ini"));
+        } else {
+            QCOMPARE(::symlink("/dev/zero", path.constData()), 0);
+        }
+        const HangGuard guard;
         QtSettingsStore store;
         QCOMPARE(store.LoadSetting("BackSong"), std::string());
         QCOMPARE(store.LoadSetting("SoundEffect"), std::string());
         store.StoreSetting("BackSong", "Off");
-        QVERIFY(QFileInfo(IniPath()).isDir());
+        store.StoreSetting("SoundEffect", "On");
+        struct stat info {};
+        QCOMPARE(::lstat(path.constData(), &info), 0);
+        if (kind == "pipe") {
+            QVERIFY(S_ISFIFO(info.st_mode));
+        } else if (kind == "folder") {
+            QVERIFY(S_ISDIR(info.st_mode));
+        } else {
+            QVERIFY(S_ISLNK(info.st_mode));
+        }
         QCOMPARE(store.LoadSetting("BackSong"), std::string());
+        QCOMPARE(RunProbe({"load", "BackSong", "SoundEffect"}), QString("[]\n[]"));
+    }
+
+    // Qt reports a parse error only to the first reader of a file; every key must still read
+    // as the same unreadable store, in this process and in the next start of the program.
+    // Storing the choices then writes a file that reads again.
+    void aFileQtCannotParseIsOffForBothKeysUntilTheChoicesAreStored_data() {
+        QTest::addColumn<QByteArray>("text");
+        QByteArray noise;
+        unsigned seed = 24;
+        for (int k = 0; k < 300; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            noise.append(static_cast<char>(seed >> 16));
+        }
+        QTest::newRow("binary noise") << noise;
+        QTest::newRow("words without =") << QByteArray("just some text\nand more\n");
+        QTest::newRow("good keys, then garbage")
+            << QByteArray("[Settings]\nBackSong=Off\nSoundEffect=Off\n\x01\x02garbage\n[[[\n=\n");
+    }
+    void aFileQtCannotParseIsOffForBothKeysUntilTheChoicesAreStored() {
+        QFETCH(QByteArray, text);
+        WriteIni(text);
+        QCOMPARE(RunProbe({"load", "BackSong", "SoundEffect", "BackSong"}), QString("[]\n[]\n[]"));
+        {
+            QtSettingsStore store;
+            QCOMPARE(store.LoadSetting("BackSong"), std::string());
+            QCOMPARE(store.LoadSetting("SoundEffect"), std::string());
+            QCOMPARE(store.LoadSetting("BackSong"), std::string());
+        }
+        QtSettingsStore store;
+        QCOMPARE(store.LoadSetting("SoundEffect"), std::string());
+        // What the game does on exit.
+        store.StoreSetting("BackSong", "Off");
+        store.StoreSetting("SoundEffect", "On");
+        QCOMPARE(store.LoadSetting("BackSong"), std::string("Off"));
+        QCOMPARE(store.LoadSetting("SoundEffect"), std::string("On"));
+        QCOMPARE(RunProbe({"load", "BackSong", "SoundEffect"}), QString("[Off]\n[On]"));
     }
 
     // The folder "Quorix" is a file, so nothing can be written; the write is simply lost.
@@ -110,32 +207,20 @@ private slots:
         QVERIFY(store.LoadSetting("BackSong") != "Off");
     }
 
-    // Two separate runs of a program: one stores, the next one reads. The other program finds
-    // the folder through XDG_CONFIG_HOME, as the game does through the user's environment.
+    // Two separate runs of a program: one stores, the next one reads. Both find the folder
+    // through XDG_CONFIG_HOME, as the game does through the player's environment.
     void valuesSurviveARestartOfTheProgram() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", config_->path());
-        // The probe's output, or a text naming the failure so that the comparison fails.
-        auto run = [&env](const QStringList& args) {
-            QProcess probe;
-            probe.setProcessEnvironment(env);
-            probe.start(QUORIX_SETTINGS_PROBE, args);
-            if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit ||
-                probe.exitCode() != 0) {
-                return QString("probe failed: ") + args.join(' ');
-            }
-            return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
-        };
-        QCOMPARE(run({"load", "BackSong"}), QString("On"));
+        auto run = [this](const QStringList& args) { return RunProbe(args); };
+        QCOMPARE(run({"load", "BackSong"}), QString("[On]"));
         QCOMPARE(run({"store", "BackSong", "Off"}), QString());
         QCOMPARE(run({"store", "SoundEffect", "On"}), QString());
-        QCOMPARE(run({"load", "BackSong"}), QString("Off"));
-        QCOMPARE(run({"load", "SoundEffect"}), QString("On"));
+        QCOMPARE(run({"load", "BackSong"}), QString("[Off]"));
+        QCOMPARE(run({"load", "SoundEffect"}), QString("[On]"));
         // The same file this process reads.
         QtSettingsStore store;
         QCOMPARE(store.LoadSetting("BackSong"), std::string("Off"));
         QCOMPARE(run({"store", "BackSong", "On"}), QString());
-        QCOMPARE(run({"load", "BackSong"}), QString("On"));
+        QCOMPARE(run({"load", "BackSong"}), QString("[On]"));
     }
 };
 

@@ -11,6 +11,9 @@
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace quorix;
 using quorix::testing::Entry;
 using quorix::testing::FileBytes;
@@ -37,8 +40,10 @@ private:
                                        Entry("Bea", 400), Entry("Dan", 200)});
     }
 
-    void Open() {
-        form_ = std::make_unique<FormScore>(folder_->file());
+    void Open() { OpenAt(folder_->file()); }
+
+    void OpenAt(const TopTenPlace& place) {
+        form_ = std::make_unique<FormScore>(place);
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     }
@@ -202,6 +207,36 @@ private slots:
         DoubleClickRow(2);
         QCOMPARE(FileBytes(folder_->file()), before);
         QCOMPARE(Cell(2, 1).trimmed(), QStringLiteral("Bea"));
+    }
+
+    // A pipe where the file should be would keep a blocking open waiting for a writer; the
+    // alarm ends the test instead of letting it hang.
+    void aPipeInPlaceOfTheFileShowsAnEmptyListAndStaysAPipe() {
+        QCOMPARE(::mkfifo(folder_->file().c_str(), 0600), 0);
+        ::alarm(60);
+        Open();
+        QTest::keyPress(Grid(), 'D', Qt::ShiftModifier);
+        DoubleClickRow(1);
+        ::alarm(0);
+        QCOMPARE(Names(), QStringList(10, QString()));
+        struct stat info {};
+        QCOMPARE(::lstat(folder_->file().c_str(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+    }
+
+    // An older copy kept the list beside the program: the window shows it, and a deletion
+    // writes the player's file, leaving the old one as it was.
+    void theFormerListShowsAndADeletionGoesToThePlayersFile() {
+        WriteFive();
+        const auto former = FileBytes(folder_->file());
+        const auto players = folder_->path() / "data" / "quorix" / "quorix.ini";
+        OpenAt({players, folder_->file()});
+        QCOMPARE(Cell(1, 1).trimmed(), QStringLiteral("Abel"));
+        QTest::keyPress(Grid(), 'D', Qt::ShiftModifier);
+        DoubleClickRow(1);
+        QCOMPARE(Cell(1, 1).trimmed(), QStringLiteral("Bea"));
+        QCOMPARE(FileBytes(players).size(), 4 * kRecordSize);
+        QCOMPARE(FileBytes(folder_->file()), former);
     }
 
     void okClosesTheWindow() {

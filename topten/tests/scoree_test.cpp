@@ -1,19 +1,35 @@
 // Tests of the top-ten file against real files in a temporary folder.
 #include "topten/scoree.h"
 #include "topten/tests/support.h"
+#include "ui/paths.h"
 #include "ui/tests/fakes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
 #include <limits>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <cerrno>
 #include <csignal>
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace quorix {
 namespace {
@@ -26,12 +42,66 @@ using testing::TempFolder;
 using testing::WriteBytes;
 using testing::WriteEntries;
 
-std::vector<TopTenRecord> ReadAll(const std::filesystem::path& file) {
+std::vector<TopTenRecord> ReadAll(const TopTenPlace& place) {
     TopTenList list{};
     std::int16_t count = -1;
-    const std::int16_t returned = ReadTopTen(list, count, file);
+    const std::int16_t returned = ReadTopTen(list, count, place);
     EXPECT_EQ(returned, count);
     return {list.begin(), list.begin() + count};
+}
+
+std::vector<TopTenRecord> ReadAll(const std::filesystem::path& file) {
+    return ReadAll(TopTenPlace(file));
+}
+
+// A read that waits on a pipe would hang the test for ever; the alarm ends the process
+// instead, so such a fault fails. Nothing guarded takes more than a blink.
+class HangGuard {
+public:
+    explicit HangGuard(unsigned seconds = 60) { ::alarm(seconds); }
+    ~HangGuard() { ::alarm(0); }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+};
+
+// The names in `folder`, sorted.
+std::set<std::string> FolderNames(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(folder)) {
+        names.insert(item.path().filename().string());
+    }
+    return names;
+}
+
+// Runs `body` in a child process and returns its wait status; the child's exit code is what
+// `body` returns.
+int InChild(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::_exit(body());
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    return status;
+}
+
+// In a child process: runs on as the unprivileged "nobody" when started as root, so that
+// permissions apply. False when that failed.
+bool GiveUpRoot() {
+    return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
+}
+
+// What lies at `path` itself (links not followed): 'p' pipe, 'd' folder, 'l' link, 'f' file.
+char KindAt(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return '-';
+    }
+    return S_ISFIFO(info.st_mode)   ? 'p'
+           : S_ISDIR(info.st_mode)  ? 'd'
+           : S_ISLNK(info.st_mode)  ? 'l'
+           : S_ISSOCK(info.st_mode) ? 's'
+                                    : 'f';
 }
 
 std::vector<std::string> Names(const std::vector<TopTenRecord>& records) {
@@ -226,16 +296,23 @@ TEST(TopTenWrite, ASuccessfulWriteLeavesNoOtherFileBehind) {
 }
 
 TEST(TopTenWrite, ReadOnlyFolderKeepsTheOldFile) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not stop root; the blocked-rename test covers this path";
-    }
+    // Permissions do not stop root, so the write runs in a child that gives up root first.
     TempFolder folder;
     WriteEntries(folder.file(), {Entry("Old", 50)});
     const auto before = FileBytes(folder.file());
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
-                                                    std::filesystem::perms::owner_exec);
-    TopTenList list{Entry("New", 99)};
-    EXPECT_EQ(WriteTopTen(list, 1, folder.file()), WriteResult::Failed);
+                                                    std::filesystem::perms::owner_exec |
+                                                    std::filesystem::perms::others_read |
+                                                    std::filesystem::perms::others_exec);
+    const int status = InChild([&folder] {
+        if (!GiveUpRoot()) {
+            return 10;
+        }
+        TopTenList list{Entry("New", 99)};
+        return WriteTopTen(list, 1, folder.file()) == WriteResult::Failed ? 0 : 1;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(FileBytes(folder.file()), before);
 }
 
@@ -280,12 +357,165 @@ TEST(TopTenWrite, AReplacementThatCannotBePutInPlaceChangesNothing) {
     EXPECT_EQ(entries, 1u) << "the new file must not be left lying beside the old one";
 }
 
-TEST(TopTenWrite, AFolderThatDoesNotExistIsASilentFailure) {
+TEST(TopTenWrite, AMissingFolderIsCreatedForThePlayerAlone) {
     TempFolder folder;
-    const auto file = folder.path() / "missing" / "quorix.ini";
+    const auto file = folder.path() / "data" / "quorix" / "quorix.ini";
+    TopTenList list{Entry("New", 99)};
+    EXPECT_EQ(WriteTopTen(list, 1, file), WriteResult::Written);
+    EXPECT_EQ(Names(ReadAll(file)), std::vector<std::string>{"New"});
+    for (const auto& created : {file.parent_path(), file.parent_path().parent_path()}) {
+        EXPECT_EQ(std::filesystem::status(created).permissions(), std::filesystem::perms::owner_all)
+            << created;
+    }
+}
+
+TEST(TopTenWrite, AFolderThatCannotBeCreatedIsASilentFailure) {
+    TempFolder folder;
+    WriteBytes(folder.path() / "blocker", {1});
+    const auto file = folder.path() / "blocker" / "quorix" / "quorix.ini";
     TopTenList list{Entry("New", 99)};
     EXPECT_EQ(WriteTopTen(list, 1, file), WriteResult::Failed);
-    EXPECT_FALSE(std::filesystem::exists(file.parent_path()));
+    EXPECT_EQ(FileBytes(folder.path() / "blocker"), std::vector<std::uint8_t>{1});
+}
+
+TEST(TopTenWrite, AFileSizeLimitIsAFailedWriteThatTheProgramSurvives) {
+    // The limit stops the write in the middle of the second record. Without the signal
+    // ignored the system ends the program there, which the first child shows.
+    TempFolder folder;
+    WriteEntries(folder.file(), {Entry("Old", 50), Entry("Older", 40)});
+    const auto before = FileBytes(folder.file());
+    const auto write = [&folder](bool ignoreSignal) {
+        return InChild([&folder, ignoreSignal] {
+            if (ignoreSignal) {
+                IgnoreFileSizeSignal();
+            }
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 50;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            TopTenList list{Entry("New", 99), Entry("Old", 50), Entry("Older", 40)};
+            return WriteTopTen(list, 3, folder.file()) == WriteResult::Failed ? 0 : 1;
+        });
+    };
+    const int killed = write(false);
+    EXPECT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGXFSZ) << "status " << killed;
+    const int survived = write(true);
+    ASSERT_TRUE(WIFEXITED(survived)) << "status " << survived;
+    EXPECT_EQ(WEXITSTATUS(survived), 0) << "the write must report its failure";
+    EXPECT_EQ(FileBytes(folder.file()), before);
+    // The killed write's new file is a leftover that the next write clears; the failed one
+    // cleaned up after itself.
+    TopTenList again{Entry("Old", 50), Entry("Older", 40)};
+    EXPECT_EQ(WriteTopTen(again, 2, folder.file()), WriteResult::Written);
+    EXPECT_EQ(FolderNames(folder.path()), std::set<std::string>{"quorix.ini"});
+}
+
+// ---- files that are not what they seem
+
+TEST(TopTenHostile, WhatIsNotARegularFileReadsEmptyWithoutWaitingAndIsNeverWrittenOver) {
+    struct Case {
+        const char* what;
+        char kind;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"named pipe", 'p', [](const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"empty folder", 'd', [](const auto& file) { std::filesystem::create_directory(file); }},
+        {"link to a device", 'l',
+         [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); }},
+        {"link to a pipe", 'l',
+         [](const auto& file) {
+             const auto pipe = file.parent_path() / "pipe";
+             ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+             std::filesystem::create_symlink(pipe, file);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        c.make(folder.file());
+        const HangGuard guard;
+        EXPECT_TRUE(ReadAll(folder.file()).empty());
+        FakeDialogs dialogs;
+        FakeClock clock;
+        dialogs.answers.push_back("Ann");
+        RecordGameScore(100, dialogs, clock, folder.file());
+        EXPECT_EQ(dialogs.questions.size(), 1u) << "an empty list takes any total";
+        TopTenList list{Entry("New", 99)};
+        EXPECT_EQ(WriteTopTen(list, 1, folder.file()), WriteResult::Failed);
+        EXPECT_EQ(KindAt(folder.file()), c.kind);
+    }
+}
+
+TEST(TopTenHostile, AFileThatCannotBeOpenedReadsEmptyAndIsNeverReplaced) {
+    // Permissions do not stop root, so the reading and writing game runs in a child that
+    // gives up root first; the file belongs to the parent and is unreadable to the child,
+    // while the folder is open to everyone, so only the rule keeps the write away.
+    TempFolder folder;
+    std::vector<TopTenRecord> ten;
+    for (int k = 1; k <= 10; ++k) {
+        ten.push_back(Entry("s" + std::to_string(k), 1000 - k));
+    }
+    WriteEntries(folder.file(), ten);
+    const auto before = FileBytes(folder.file());
+    std::filesystem::permissions(folder.file(), std::filesystem::perms::none);
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    const int status = InChild([&folder] {
+        if (!GiveUpRoot()) {
+            return 10;
+        }
+        if (::open(folder.file().c_str(), O_RDONLY) >= 0 || errno != EACCES) {
+            return 11; // the file could be opened: nothing here would be tested
+        }
+        WriteBytes(folder.path() / "probe", {1});
+        if (!std::filesystem::exists(folder.path() / "probe")) {
+            return 12; // the folder takes no file: the write would fail for that reason alone
+        }
+        if (!ReadAll(folder.file()).empty()) {
+            return 13;
+        }
+        FakeDialogs dialogs;
+        FakeClock clock;
+        dialogs.answers.push_back("Intruder");
+        RecordGameScore(5000, dialogs, clock, folder.file());
+        TopTenList list{Entry("New", 99)};
+        const bool refused = WriteTopTen(list, 1, folder.file()) == WriteResult::Failed;
+        return dialogs.questions.size() == 1 && refused ? 0 : 14;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(FileBytes(folder.file()), before) << "the ten old entries must survive";
+}
+
+TEST(TopTenHostile, TheNextWriteRemovesTheNewFilesOfKilledWritesAndNothingElse) {
+    TempFolder folder;
+    const std::vector<std::string> leftovers = {"quorix.ini.123.4.new", "quorix.ini.99999.1.new",
+                                                "quorix.ini.0.0.new"};
+    const std::vector<std::string> lookAlikes = {
+        "quorix.ini.123.new",  "quorix.ini.1.2.3.new", "quorix.ini.a1.2.new",
+        "quorix.ini.1.2b.new", "quorix.ini..2.new",    "quorix.ini.1..new",
+        "quorix.ini.-1.2.new", "quorix.ini.1.2.NEW",   "quorix.ini.1.2.new.bak",
+        "quorix.ini.1.2.new~", "quorix.ini1.2.new",    "xquorix.ini.1.2.new",
+        "other.ini.1.2.new",   "quorix.ini.new",       "quorix.ini.1 .2.new",
+        "quorix.abc.1.2.new",
+    };
+    for (const auto& name : leftovers) {
+        WriteBytes(folder.path() / name, std::vector<std::uint8_t>(44, 7));
+    }
+    for (const auto& name : lookAlikes) {
+        WriteBytes(folder.path() / name, {1, 2, 3});
+    }
+    // Named like a leftover, but a folder: not something a write of ours leaves.
+    std::filesystem::create_directory(folder.path() / "quorix.ini.5.6.new");
+    WriteEntries(folder.file(), {Entry("One", 1)});
+    std::set<std::string> expected(lookAlikes.begin(), lookAlikes.end());
+    expected.insert({"quorix.ini", "quorix.ini.5.6.new"});
+    EXPECT_EQ(FolderNames(folder.path()), expected);
+    for (const auto& name : lookAlikes) {
+        EXPECT_EQ(FileBytes(folder.path() / name), (std::vector<std::uint8_t>{1, 2, 3})) << name;
+    }
 }
 
 // ---- sorting
@@ -441,6 +671,48 @@ TEST_F(TopTenGame, TheDateIsDayMonthYearPaddedToTen) {
     }
 }
 
+TEST_F(TopTenGame, AnEntrySavedByAnotherGameWhileTheNameIsAskedIsKept) {
+    // The other game saves while this player types: this entry goes into the list as the file
+    // holds it then, not into the list read before the box opened.
+    class SavingMeanwhile final : public Dialogs {
+    public:
+        explicit SavingMeanwhile(std::function<void()> other) : other_(std::move(other)) {}
+        void MessageBox(const std::string&) override {}
+        std::string InputBox(const std::string&, const std::string&, const std::string&) override {
+            other_();
+            return "Mine";
+        }
+
+    private:
+        std::function<void()> other_;
+    };
+    WriteEntries(folder.file(), {Entry("a", 500), Entry("b", 100)});
+    SavingMeanwhile mine([this] { Record(300, "Other"); });
+    RecordGameScore(200, mine, clock, folder.file());
+    EXPECT_EQ(Names(ReadAll(folder.file())), (std::vector<std::string>{"a", "Other", "Mine", "b"}));
+}
+
+TEST_F(TopTenGame, AnEntryThatAnotherGamePushedOutMeanwhileIsNotForcedIn) {
+    class FillingMeanwhile final : public Dialogs {
+    public:
+        explicit FillingMeanwhile(std::function<void()> other) : other_(std::move(other)) {}
+        void MessageBox(const std::string&) override {}
+        std::string InputBox(const std::string&, const std::string&, const std::string&) override {
+            other_();
+            return "Late";
+        }
+
+    private:
+        std::function<void()> other_;
+    };
+    WriteEntries(folder.file(), {Entry("first", 500)});
+    FillingMeanwhile late([this] { WriteFullList(); });
+    RecordGameScore(50, late, clock, folder.file());
+    EXPECT_EQ(
+        Names(ReadAll(folder.file())),
+        (std::vector<std::string>{"s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8", "s9", "s10"}));
+}
+
 TEST_F(TopTenGame, TheGamesPortRecordsIntoItsFile) {
     FileTopTen topTen(dialogs, clock, folder.file());
     dialogs.answers.push_back("Port");
@@ -487,6 +759,7 @@ TEST_F(TopTenDeletion, RemovesOnlyTheChosenRow) {
         {{50, 40, -7}, 6, {50, 40, -7}}, // an empty row: the same list goes back
     };
     for (const auto& c : cases) {
+        std::filesystem::remove(folder.file());
         EXPECT_EQ(RemoveTopTenRow(Grid(c.shown), c.row, folder.file()),
                   static_cast<std::int16_t>(c.written.size()));
         EXPECT_EQ(Scores(), c.written) << "row " << c.row;
@@ -494,15 +767,268 @@ TEST_F(TopTenDeletion, RemovesOnlyTheChosenRow) {
 }
 
 TEST_F(TopTenDeletion, DeletingTheOnlyEntryEmptiesTheFile) {
-    WriteEntries(folder.file(), {Entry("only", 5)});
+    WriteEntries(folder.file(), {Entry("n5", 5)});
     EXPECT_EQ(RemoveTopTenRow(Grid({5}), 1, folder.file()), 0);
     EXPECT_TRUE(Scores().empty());
     EXPECT_EQ(std::filesystem::file_size(folder.file()), 0u);
 }
 
+TEST_F(TopTenDeletion, AnEntrySavedSinceTheGridWasFilledIsKept) {
+    WriteEntries(folder.file(), {Entry("n50", 50), Entry("n40", 40), Entry("n30", 30),
+                                 Entry("n20", 20), Entry("n10", 10)});
+    const auto grid = Grid({50, 40, 30, 20, 10});
+    // Another game saves a 35 while the window is open.
+    WriteEntries(folder.file(), {Entry("n50", 50), Entry("n40", 40), Entry("other", 35),
+                                 Entry("n30", 30), Entry("n20", 20), Entry("n10", 10)});
+    EXPECT_EQ(RemoveTopTenRow(grid, 3, folder.file()), 5);
+    EXPECT_EQ(Scores(), (std::vector<std::int32_t>{50, 40, 35, 20, 10}));
+}
+
+TEST_F(TopTenDeletion, AFileThatBecameUnreadableIsNotWrittenOver) {
+    const auto grid = Grid({50, 40});
+    ASSERT_EQ(::mkfifo(folder.file().c_str(), 0600), 0);
+    const HangGuard guard;
+    EXPECT_EQ(RemoveTopTenRow(grid, 1, folder.file()), 0);
+    EXPECT_EQ(KindAt(folder.file()), 'p');
+}
+
 TEST_F(TopTenDeletion, AnEmptyGridWritesNothing) {
     EXPECT_EQ(RemoveTopTenRow(Grid({}), 1, folder.file()), 0);
     EXPECT_FALSE(std::filesystem::exists(folder.file()));
+}
+
+// ---- where the file lives
+
+// Sets variables of the environment for one test and puts them back afterwards.
+class TopTenEnvironment : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"HOME", "XDG_DATA_HOME"}) {
+            const char* value = std::getenv(name);
+            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        }
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_) {
+            Set(name.c_str(), value ? value->c_str() : nullptr);
+        }
+    }
+    static void Set(const char* name, const char* value) {
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(TopTenEnvironment, ThePlayersFileFollowsXdgDataHomeOrTheHomeFolder) {
+    struct Case {
+        const char* dataHome;
+        const char* home;
+        std::filesystem::path expected;
+    };
+    std::filesystem::path accountHome;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr) {
+        accountHome = entry->pw_dir;
+    }
+    const std::vector<Case> cases = {
+        {"/data/ann", "/home/ann", "/data/ann/quorix/quorix.ini"},
+        {"/data/ann/", "/home/ann", "/data/ann/quorix/quorix.ini"},
+        {nullptr, "/home/ann", "/home/ann/.local/share/quorix/quorix.ini"},
+        {"", "/home/ann", "/home/ann/.local/share/quorix/quorix.ini"},
+        {"relative/data", "/home/ann", "/home/ann/.local/share/quorix/quorix.ini"},
+        {"./data", "/home/ann", "/home/ann/.local/share/quorix/quorix.ini"},
+        {nullptr, nullptr, accountHome / ".local/share/quorix/quorix.ini"},
+        {nullptr, "", accountHome / ".local/share/quorix/quorix.ini"},
+    };
+    for (const auto& c : cases) {
+        Set("XDG_DATA_HOME", c.dataHome);
+        Set("HOME", c.home);
+        EXPECT_EQ(TopTenPath().lexically_normal(), c.expected)
+            << "XDG_DATA_HOME=" << (c.dataHome ? c.dataHome : "(unset)")
+            << " HOME=" << (c.home ? c.home : "(unset)");
+    }
+}
+
+TEST_F(TopTenEnvironment, EveryCopyStartsFromTheFileBesideTheProgram) {
+    Set("XDG_DATA_HOME", "/data/ann");
+    EXPECT_EQ(FormerTopTenPath(), ProgramFolder() / "quorix.ini");
+    const TopTenPlace place = PlayerTopTen();
+    EXPECT_EQ(place.file, TopTenPath());
+    EXPECT_EQ(place.formerFile, FormerTopTenPath());
+}
+
+TEST_F(TopTenEnvironment, TheGamesPortWritesThePlayersFile) {
+    TempFolder folder;
+    Set("XDG_DATA_HOME", (folder.path() / "data").c_str());
+    FakeDialogs dialogs;
+    FakeClock clock;
+    FileTopTen topTen(dialogs, clock);
+    dialogs.answers.push_back("Port");
+    topTen.RecordGameScore(77);
+    const auto file = folder.path() / "data" / "quorix" / "quorix.ini";
+    const auto names = Names(ReadAll(file));
+    EXPECT_NE(std::find(names.begin(), names.end(), "Port"), names.end());
+}
+
+class TopTenMigration : public ::testing::Test {
+protected:
+    TopTenMigration() {
+        std::filesystem::create_directory(folder.path() / "program");
+        WriteEntries(former(), {Entry("old1", 300), Entry("old2", 200), Entry("old3", 100)});
+        formerBytes = FileBytes(former());
+    }
+    std::filesystem::path former() const { return folder.path() / "program" / "quorix.ini"; }
+    std::filesystem::path players() const {
+        return folder.path() / "data" / "quorix" / "quorix.ini";
+    }
+    TopTenPlace place() const { return {players(), former()}; }
+
+    TempFolder folder;
+    std::vector<std::uint8_t> formerBytes;
+    FakeDialogs dialogs;
+    FakeClock clock;
+};
+
+TEST_F(TopTenMigration, TheFormerListStartsThePlayersFileAndIsLeftUntouched) {
+    EXPECT_EQ(Names(ReadAll(place())), (std::vector<std::string>{"old1", "old2", "old3"}));
+    EXPECT_FALSE(std::filesystem::exists(players().parent_path())) << "reading creates nothing";
+    dialogs.answers.push_back("new");
+    RecordGameScore(250, dialogs, clock, place());
+    EXPECT_EQ(Names(ReadAll(players())), (std::vector<std::string>{"old1", "new", "old2", "old3"}));
+    EXPECT_EQ(FileBytes(former()), formerBytes);
+    // From now on the player's file is the list.
+    dialogs.answers.push_back("next");
+    RecordGameScore(50, dialogs, clock, place());
+    EXPECT_EQ(Names(ReadAll(place())),
+              (std::vector<std::string>{"old1", "new", "old2", "old3", "next"}));
+    EXPECT_EQ(FileBytes(former()), formerBytes);
+}
+
+TEST_F(TopTenMigration, OnceThePlayersFileExistsTheFormerOneIsNotRead) {
+    std::filesystem::create_directories(players().parent_path());
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"empty", [this] { WriteBytes(players(), {}); }},
+        {"damaged", [this] { WriteBytes(players(), std::vector<std::uint8_t>(45, 1)); }},
+        {"a pipe", [this] { ASSERT_EQ(::mkfifo(players().c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(players());
+        c.make();
+        const HangGuard guard;
+        EXPECT_TRUE(ReadAll(place()).empty()) << c.what;
+    }
+}
+
+TEST_F(TopTenMigration, ADeletionInTheWindowGoesToThePlayersFile) {
+    std::array<TopTenRowText, kTopTenSlots> rows{};
+    const auto shown = ReadAll(place());
+    ASSERT_EQ(shown.size(), 3u);
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        rows[k] = {shown[k].Name, shown[k].Date, std::to_string(shown[k].Score)};
+    }
+    EXPECT_EQ(RemoveTopTenRow(rows, 2, place()), 2);
+    EXPECT_EQ(Names(ReadAll(players())), (std::vector<std::string>{"old1", "old3"}));
+    EXPECT_EQ(FileBytes(former()), formerBytes);
+}
+
+// ---- two games at once
+
+// A second running game: the saver program, fed rounds through its standard input.
+class Saver {
+public:
+    Saver(const std::filesystem::path& file, int parity) {
+        int toChild[2];
+        int fromChild[2];
+        if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+        posix_spawn_file_actions_addclose(&actions, toChild[1]);
+        posix_spawn_file_actions_addclose(&actions, fromChild[0]);
+        const std::string parityText = std::to_string(parity);
+        std::vector<char*> argv = {const_cast<char*>(QUORIX_TOPTEN_SAVER),
+                                   const_cast<char*>(file.c_str()),
+                                   const_cast<char*>(parityText.c_str()), nullptr};
+        if (::posix_spawn(&pid_, QUORIX_TOPTEN_SAVER, &actions, nullptr, argv.data(), environ) !=
+            0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        in_ = ::fdopen(toChild[1], "w");
+        out_ = ::fdopen(fromChild[0], "r");
+    }
+    ~Saver() {
+        if (in_ != nullptr) {
+            std::fclose(in_);
+        }
+        if (out_ != nullptr) {
+            std::fclose(out_);
+        }
+        if (pid_ > 0) {
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    Saver(const Saver&) = delete;
+    Saver& operator=(const Saver&) = delete;
+
+    bool Started() const { return pid_ > 0 && in_ != nullptr && out_ != nullptr; }
+    void Start(int round, int saves) {
+        std::fprintf(in_, "%d %d\n", round, saves);
+        std::fflush(in_);
+    }
+    bool Done() {
+        char line[16] = {};
+        return std::fgets(line, sizeof line, out_) != nullptr && std::string(line) == "done\n";
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::FILE* in_ = nullptr;
+    std::FILE* out_ = nullptr;
+};
+
+TEST(TopTenConcurrency, TwoGamesSavingAtOnceKeepEveryEntry) {
+    // Each round both games are started together and save five totals each, all higher than
+    // anything of earlier rounds: afterwards the file must hold exactly the ten of the round.
+    constexpr int kRounds = 200;
+    constexpr int kSaves = 5;
+    TempFolder folder;
+    const HangGuard guard(240);
+    Saver even(folder.file(), 0);
+    Saver odd(folder.file(), 1);
+    ASSERT_TRUE(even.Started() && odd.Started());
+    int kept = 0;
+    int roundsWithLoss = 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        even.Start(round, kSaves);
+        odd.Start(round, kSaves);
+        ASSERT_TRUE(even.Done() && odd.Done()) << "a saver died in round " << round;
+        int keptNow = 0;
+        for (const auto& record : ReadAll(folder.file())) {
+            keptNow += record.Score > round * 100 ? 1 : 0;
+        }
+        kept += keptNow;
+        roundsWithLoss += keptNow == 2 * kSaves ? 0 : 1;
+    }
+    std::cout << "two games, " << kRounds << " rounds of " << 2 * kSaves << " saves: " << kept
+              << " of " << kRounds * 2 * kSaves << " entries kept, " << roundsWithLoss
+              << " rounds lost some\n";
+    EXPECT_EQ(kept, kRounds * 2 * kSaves);
+    EXPECT_EQ(FolderNames(folder.path()), std::set<std::string>{"quorix.ini"});
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 # End-to-end check of the real program on a real X server: it starts Xvfb on a free display,
 # starts quorix with a throw-away home, checks the window's size, chooses Game/New with the
 # keyboard and checks from screenshots that the cards turned from backs to faces, then exits
-# the program through Game/Exit and checks that it stored its switches.
+# the program through Game/Exit and checks that it stored its switches. A second run finds
+# named pipes where the settings and the top ten should be: the window must still come up,
+# Top Ten must open and close, and the pipes must be left as they were.
 set -euo pipefail
 
 quorix=${1:?path to the quorix program}
@@ -42,10 +44,26 @@ has_display() { [ -s "$work/display" ]; }
 wait_for 100 has_display || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-mkdir -p "$work/home" "$work/config"
-HOME="$work/home" XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \
-    "$quorix" </dev/null >"$work/quorix.log" 2>&1 &
-app_pid=$!
+# Starts quorix with its settings under $1 and its top ten under $2, both private to the test.
+start_quorix() {
+    HOME="$work/home" XDG_CONFIG_HOME="$1" XDG_DATA_HOME="$2" SDL_AUDIODRIVER=dummy \
+        QT_QPA_PLATFORM=xcb "$quorix" </dev/null >"$work/quorix.log" 2>&1 &
+    app_pid=$!
+}
+
+# Game/Exit from the keyboard ends the program.
+exit_quorix() {
+    xdotool key --clearmodifiers alt+g
+    # The window is gone before the key comes up, which xdotool may report.
+    xdotool key x || true
+    gone() { ! kill -0 "$app_pid" 2>/dev/null; }
+    wait_for 100 gone || fail "quorix did not end after Game/Exit"
+    wait "$app_pid" || fail "quorix ended with status $?"
+    app_pid=
+}
+
+mkdir -p "$work/home" "$work/config" "$work/data"
+start_quorix "$work/config" "$work/data"
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorix$' | head -n1) ||
     fail "no Quorix window: $(cat "$work/quorix.log")"
@@ -80,14 +98,29 @@ changed() {
 wait_for 100 changed || fail "cards did not change from backs to faces (brightness $before -> $(cards_brightness))"
 echo "card area brightness $before -> $(cards_brightness)"
 
-# Game/Exit from the keyboard ends the program and stores the two switches.
-xdotool key --clearmodifiers alt+g
-# The window is gone before the key comes up, which xdotool may report.
-xdotool key x || true
-gone() { ! kill -0 "$app_pid" 2>/dev/null; }
-wait_for 100 gone || fail "quorix did not end after Game/Exit"
-wait "$app_pid" || fail "quorix ended with status $?"
-app_pid=
+# Leaving through Game/Exit stores the two switches.
+exit_quorix
 grep -q '^SoundEffect=On' "$work/config/Quorix/Quorix.ini" ||
     fail "the switches were not stored on exit"
+
+# Pipes in place of both data files: a blocking open would wait for a writer for ever.
+mkdir -p "$work/pipes/config/Quorix" "$work/pipes/data/quorix"
+mkfifo "$work/pipes/config/Quorix/Quorix.ini" "$work/pipes/data/quorix/quorix.ini"
+start_quorix "$work/pipes/config" "$work/pipes/data"
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorix$' | head -n1) ||
+    fail "no Quorix window with pipes for data files: $(cat "$work/quorix.log")"
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers alt+g
+xdotool key t
+topten=$(timeout 20 xdotool search --sync --onlyvisible --name '^Top Ten Names$' | head -n1) ||
+    fail "Top Ten did not open with a pipe for the top ten"
+xdotool windowfocus --sync "$topten"
+xdotool key Escape
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorix$' | head -n1) ||
+    fail "the table did not come back after Top Ten"
+xdotool windowfocus --sync "$window"
+exit_quorix
+[ -p "$work/pipes/config/Quorix/Quorix.ini" ] && [ -p "$work/pipes/data/quorix/quorix.ini" ] ||
+    fail "a pipe in place of a data file was replaced"
+echo "pipes in place of the data files: window, Top Ten and exit all fine"
 echo "PASS"
