@@ -61,6 +61,7 @@ install: release-build
 
 # build/package/quorix_<version>_<arch>.deb, for /usr.
 package: release-build
+	rm -f build/package/quorix_*.deb
 	cd build/package && cpack -G DEB
 
 # Lints the package and runs the unpacked program on a private X server.

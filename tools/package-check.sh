@@ -50,7 +50,7 @@ dpkg-deb --contents "$deb" | awk '{ print $1, $6 }'
 
 echo "== lintian"
 # Errors fail the check; the warnings that remain are explained in the packaging notes.
-lintian --fail-on error --info "$deb" 2>&1 | grep -v 'running with root privileges' ||
+lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' ||
     fail "lintian reports errors"
 
 tree=$work/root
