@@ -45,13 +45,14 @@ fuzz: deps
 	bash tools/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
 # The optimised build that `make install` and `make package` take their files from.
-# Debian's hardening flags (stack protector, fortified functions, read-only relocations, bind
-# now) come from dpkg-buildflags, as in any Debian package build.
+# The compiler flags come from dpkg-buildflags, as in any Debian package build: -O2 and the
+# hardening flags (stack protector, fortified functions, read-only relocations, bind now).
 export DEB_BUILD_MAINT_OPTIONS = hardening=+all
 release-build: deps
 	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
-	cmake --preset release -B build/package -DQUORIX_BUILD_BENCH=OFF
+	cmake --preset release -B build/package -DQUORIX_BUILD_BENCH=OFF \
+	      -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG
 	cmake --build build/package -j $(JOBS)
 
 # Installs the game under PREFIX (default /usr/local), below DESTDIR when it is set.
