@@ -122,6 +122,10 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorix$' | head
 eval "$(xdotool getwindowgeometry --shell "$window")"
 menu=$((HEIGHT - 247))
 echo "== the game runs from $usr/games"
+# On X11 the desktop ties the window to its menu entry (and so to the icon) by the window class.
+class=$(sed -n 's/^StartupWMClass=//p' "$usr/share/applications/org.example.quorix.desktop")
+xprop -id "$window" WM_CLASS | grep -qF ", \"$class\"" ||
+    fail "window class $(xprop -id "$window" WM_CLASS) is not the desktop entry's '$class'"
 
 # The audio module comes from the tree's private folder, and the music from its data folder.
 module_mapped() { grep -qF "$usr/lib/games/quorix/libquorix_audio.so" "/proc/$app_pid/maps"; }
