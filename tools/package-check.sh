@@ -50,8 +50,10 @@ dpkg-deb --contents "$deb" | awk '{ print $1, $6 }'
 
 echo "== lintian"
 # Errors fail the check; the warnings that remain are explained in the packaging notes.
-lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' ||
-    fail "lintian reports errors"
+lint=0
+lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || lint=$?
+grep -v 'running with root privileges' "$work/lintian.log" || true
+[ $lint -eq 0 ] || fail "lintian reports errors (status $lint)"
 
 tree=$work/root
 dpkg-deb -x "$deb" "$tree"
