@@ -43,7 +43,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORIX_HOME_PAGE}")
 # The libraries the programs and the audio module link, with their versions, come from
 # dpkg-shlibdeps. What is opened only at run time no tool can see: the General MIDI SoundFont
 # that the music names, and FluidSynth, which plays it and which SDL_mixer opens with dlopen
-# where it is built to (Debian's links it, so there the computed list has it as well).
+# where it is built to (Debian's links it, so there it also comes with libsdl2-mixer-2.0-0).
 # Qt's xcb platform plugin ships in libqt6gui6, which the program links; the pictures are drawn
 # with QSvgRenderer from the linked libqt6svg6, so no image-format plugin is loaded.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
