@@ -30,7 +30,7 @@ QUrl ReadmeUrl(const std::filesystem::path& folder) {
 }
 
 void OpenReadme(QWidget* owner, const UrlOpener& open) {
-    open(owner, ReadmeUrl(ProgramFolder()));
+    open(owner, ReadmeUrl(DataFolder()));
 }
 
 } // namespace quorix

@@ -28,8 +28,8 @@ void OpenWebPage(QWidget* owner, const QString& address, const UrlOpener& open =
 /// The file address of readme.txt in `folder`.
 QUrl ReadmeUrl(const std::filesystem::path& folder);
 
-/// Opens readme.txt beside the program in the desktop's default viewer for text files, through
-/// `open`.
+/// Opens readme.txt from the program's data folder (beside it in the build tree) in the
+/// desktop's default viewer for text files, through `open`.
 void OpenReadme(QWidget* owner, const UrlOpener& open = OpenWithDesktop);
 
 } // namespace quorix

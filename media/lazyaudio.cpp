@@ -12,7 +12,7 @@
 namespace quorix {
 
 std::filesystem::path DefaultAudioModule() {
-    return ProgramFolder() / "libquorix_audio.so";
+    return ModuleFolder() / "libquorix_audio.so";
 }
 
 LazyAudio::LazyAudio(std::filesystem::path musicFile, std::filesystem::path module)

@@ -14,7 +14,7 @@ namespace quorix {
 
 class AudioBackend;
 
-/// The audio module's file name beside the program.
+/// The audio module's file name in the program's module folder (beside it in the build tree).
 std::filesystem::path DefaultAudioModule();
 
 /// Offers the game a wave player and a music device at once, while the libraries behind them

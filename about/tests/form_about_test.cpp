@@ -167,7 +167,7 @@ private slots:
         QTest::mouseDClick(Find<QPlainTextEdit>(about, "MsgWindow")->viewport(), Qt::LeftButton);
         QCOMPARE(recorder.urls.size(), std::size_t{1});
         QVERIFY(recorder.urls[0].isLocalFile());
-        const auto expected = quorix::ProgramFolder() / "readme.txt";
+        const auto expected = quorix::DataFolder() / "readme.txt";
         QCOMPARE(recorder.urls[0].toLocalFile(), QString::fromStdString(expected.string()));
     }
 

@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Checks the Debian package as a player would get it, without installing it on this machine:
+# lintian, the desktop validators on the unpacked files, then the unpacked program itself on a
+# private X server, in a read-only tree under a temporary root, with a throw-away home. It must
+# find its music, its readme and its audio module there, and keep the top ten in the player's
+# own data folder. package-check.sh BUILD-FOLDER (the folder that holds quorix_*.deb)
+set -euo pipefail
+
+build=${1:?folder that holds the package}
+shopt -s nullglob
+debs=("$build"/quorix_*.deb)
+shopt -u nullglob
+[ ${#debs[@]} -eq 1 ] || { echo "FAIL: want one quorix_*.deb in $build, found ${#debs[@]}" >&2; exit 1; }
+deb=${debs[0]}
+root_of_repo=$(cd "$(dirname "$0")/.." && pwd)
+
+work=$(mktemp -d)
+chmod 755 "$work"
+xvfb_pid=
+app_pid=
+watch_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$watch_pid" ] && kill "$watch_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    chmod -R u+w "$work" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+# Polls a condition for up to $1 tenths of a second; the wait ends as soon as it holds.
+wait_for() {
+    local tries=$1
+    shift
+    while ! "$@"; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+echo "== $(basename "$deb")"
+dpkg-deb --field "$deb" Package Version Architecture Depends
+dpkg-deb --contents "$deb" | awk '{ print $1, $6 }'
+
+echo "== lintian"
+# Errors fail the check; the warnings that remain are explained in the packaging notes.
+lint=0
+lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || lint=$?
+grep -v 'running with root privileges' "$work/lintian.log" || true
+[ $lint -eq 0 ] || fail "lintian reports errors (status $lint)"
+
+tree=$work/root
+dpkg-deb -x "$deb" "$tree"
+usr=$tree/usr
+echo "== desktop files"
+desktop-file-validate "$usr"/share/applications/*.desktop || fail "desktop-file-validate"
+appstreamcli validate --no-net "$usr"/share/metainfo/*.metainfo.xml || fail "appstreamcli validate"
+for page in quorix quorix-solve; do
+    [ "$(zcat "$usr/share/man/man6/$page.6.gz" | head -n1)" = \
+        "$(head -n1 "$root_of_repo/assets/man/$page.6")" ] || fail "$page.6.gz is not the manual page"
+done
+
+# The programs start from the unpacked tree, not from /usr, and the tree is read-only. As root
+# the permission bits alone would not stop a write, so root runs the game as nobody; and the
+# tree is compared before and after the run in any case.
+chmod -R a-w "$tree"
+find "$tree" -printf '%p %s %T@\n' | sort >"$work/tree-before"
+run_as=()
+if [ "$(id -u)" -eq 0 ]; then
+    run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+fi
+
+"$usr/games/quorix" --version | grep -qx "Quorix 3.1" || fail "quorix --version"
+[ "$("$usr/games/quorix-solve" 3 3 8 8)" = "8%(3-(8%3))=24" ] || fail "quorix-solve 3 3 8 8"
+
+# The player's folders, and a stand-in for the desktop's opener that writes down what the About
+# window asks it to open and whether that file can be read.
+mkdir -p "$work/home" "$work/data/quorix" "$work/config" "$work/stub"
+cat >"$work/stub/xdg-open" <<'STUB'
+#!/bin/sh
+for url in "$@"; do
+    path=${url#file://}
+    if [ -r "$path" ]; then state=readable; else state=missing; fi
+    echo "$url $state" >>"$QUORIX_OPENED_LOG"
+done
+STUB
+chmod 755 "$work/stub/xdg-open"
+: >"$work/opened"
+# Two entries written by this build's top-ten code, as an earlier game would have left them.
+golden=$root_of_repo/topten/tests/golden/quorix.ini
+cp "$golden" "$work/data/quorix/quorix.ini"
+if [ ${#run_as[@]} -gt 0 ]; then
+    chown -R nobody:nogroup "$work/home" "$work/data" "$work/config" "$work/opened"
+fi
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" </dev/null \
+    >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+has_display() { [ -s "$work/display" ]; }
+wait_for 100 has_display || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# Every file the program opens in its data folder shows up here.
+inotifywait -m -e open --format '%f' "$usr/share/games/quorix" >"$work/data-opens" \
+    2>"$work/inotify.log" &
+watch_pid=$!
+watching() { grep -q 'Watches established' "$work/inotify.log"; }
+wait_for 100 watching || fail "inotifywait did not start: $(cat "$work/inotify.log")"
+
+env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION HOME="$work/home" XDG_DATA_HOME="$work/data" \
+    XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR= PATH="$work/stub:$PATH" \
+    QUORIX_OPENED_LOG="$work/opened" SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \
+    "${run_as[@]}" "$usr/games/quorix" </dev/null >"$work/quorix.log" 2>&1 &
+app_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorix$' | head -n1) ||
+    fail "no Quorix window: $(cat "$work/quorix.log")"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+menu=$((HEIGHT - 247))
+echo "== the game runs from $usr/games"
+# On X11 the desktop ties the window to its menu entry (and so to the icon) by the window class.
+class=$(sed -n 's/^StartupWMClass=//p' "$usr/share/applications/org.example.quorix.desktop")
+xprop -id "$window" WM_CLASS | grep -qF ", \"$class\"" ||
+    fail "window class $(xprop -id "$window" WM_CLASS) is not the desktop entry's '$class'"
+
+# The audio module comes from the tree's private folder, and the music from its data folder.
+module_mapped() { grep -qF "$usr/lib/games/quorix/libquorix_audio.so" "/proc/$app_pid/maps"; }
+wait_for 100 module_mapped || fail "the audio module was not loaded from $usr/lib/games/quorix"
+music_opened() { grep -qx 'quorix.abc' "$work/data-opens"; }
+wait_for 100 music_opened || fail "the music was not opened from $usr/share/games/quorix"
+echo "audio module and music found"
+
+# Help/About with the mouse (Alt+H is also Hint), then a double-click on the rules opens the
+# readme.
+xdotool mousemove --window "$window" 200 200
+xdotool windowfocus --sync "$window"
+xdotool mousemove $((X + 137)) $((Y + menu / 2)) click 1
+xdotool key --clearmodifiers a
+about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About Quorix$' | head -n1) ||
+    fail "no About window"
+eval "$(xdotool getwindowgeometry --shell "$about")"
+xdotool mousemove $((X + 100)) $((Y + 120)) click --repeat 2 --delay 80 1
+readme_opened() { [ -s "$work/opened" ]; }
+wait_for 100 readme_opened || fail "About opened nothing"
+grep -qx "file://$usr/share/games/quorix/readme.txt readable" "$work/opened" ||
+    fail "About asked to open: $(cat "$work/opened")"
+echo "readme opened: $(cat "$work/opened")"
+xdotool windowfocus --sync "$about"
+xdotool key --clearmodifiers Escape
+gone_about() { ! xdotool search --onlyvisible --name '^About Quorix$' >/dev/null; }
+wait_for 50 gone_about || fail "the About window did not close"
+
+# Top Ten shows the player's list; holding a capital D, a double-click deletes the first row.
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers alt+g
+xdotool key t
+scores=$(timeout 10 xdotool search --sync --onlyvisible --name '^Top Ten Names$' | head -n1) ||
+    fail "no Top Ten window"
+eval "$(xdotool getwindowgeometry --shell "$scores")"
+xdotool windowfocus --sync "$scores"
+xdotool mousemove $((X + 80)) $((Y + 23)) click 1
+xdotool keydown shift+d
+xdotool click --repeat 2 --delay 80 1
+xdotool keyup shift+d
+deleted() { [ "$(stat -c %s "$work/data/quorix/quorix.ini")" -eq 44 ]; }
+wait_for 50 deleted ||
+    fail "the first entry is still in $work/data/quorix/quorix.ini ($(stat -c %s "$work/data/quorix/quorix.ini") bytes)"
+tail -c 44 "$golden" | cmp -s - "$work/data/quorix/quorix.ini" ||
+    fail "the per-player top ten does not hold the second entry alone"
+echo "top ten read and written in the player's data folder"
+xdotool key --clearmodifiers Escape
+
+# Game/Exit ends the program and stores the switches in the player's settings.
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers alt+g
+xdotool key x || true
+gone() { ! kill -0 "$app_pid" 2>/dev/null; }
+wait_for 100 gone || fail "quorix did not end after Game/Exit"
+wait "$app_pid" || fail "quorix ended with status $?: $(cat "$work/quorix.log")"
+app_pid=
+grep -q '^SoundEffect=On' "$work/config/Quorix/Quorix.ini" || fail "the switches were not stored"
+
+find "$tree" -printf '%p %s %T@\n' | sort >"$work/tree-after"
+diff "$work/tree-before" "$work/tree-after" || fail "the run changed the installed tree"
+echo "package check: PASS"

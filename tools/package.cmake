@@ -1,0 +1,53 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Debian package of the game, made by CPack from the install rules: `make package`.
+
+if(NOT QUORIX_BUILD_APP)
+  return()
+endif()
+
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE quorix_deb_arch
+                OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT quorix_deb_arch)
+  set(quorix_deb_arch amd64)
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quorix)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_VENDOR "Quorix developers")
+set(CPACK_PACKAGE_CONTACT "Quorix developers <quorix@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "card game: make 24 from four cards")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Quorix deals ten hands of four cards with the values 1 to 10. Combine the\n"
+       "four values of each hand, each exactly once, with addition, subtraction,\n"
+       "multiplication, division and brackets into a formula that makes 24. Hints,\n"
+       "a solver and a claim that a hand has no solution help along; a bonus clock\n"
+       "scores every hand and the ten best games are kept.\n"
+       "\n"
+       "The package also holds quorix-solve, which answers the game's question for\n"
+       "any four values from the command line.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# Debian revision 1 of the game's version 3.1: the Debian changelog (changelog.Debian.gz) belongs
+# to a package that is not native, that is one whose version has a revision.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_FILE_NAME
+    "quorix_${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}_${quorix_deb_arch}.deb")
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${quorix_deb_arch}")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORIX_HOME_PAGE}")
+# The libraries the programs and the audio module link, with their versions, come from
+# dpkg-shlibdeps. What is opened only at run time no tool can see: the General MIDI SoundFont
+# that the music names, and FluidSynth, which plays it and which SDL_mixer opens with dlopen
+# where it is built to (Debian's links it, so there it also comes with libsdl2-mixer-2.0-0).
+# Qt's xcb platform plugin ships in libqt6gui6, which the program links; the pictures are drawn
+# with QSvgRenderer from the linked libqt6svg6, so no image-format plugin is loaded.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfluidsynth3, timgm6mb-soundfont")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)
