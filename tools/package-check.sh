@@ -29,20 +29,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-# Polls a condition for up to $1 tenths of a second; the wait ends as soon as it holds.
-wait_for() {
-    local tries=$1
-    shift
-    while ! "$@"; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
+# fail, wait_for and start_xvfb.
+source "$root_of_repo/tools/xserver.sh"
 
 echo "== $(basename "$deb")"
 dpkg-deb --field "$deb" Package Version Architecture Depends
@@ -99,12 +87,7 @@ if [ ${#run_as[@]} -gt 0 ]; then
     chown -R nobody:nogroup "$work/home" "$work/data" "$work/config" "$work/opened"
 fi
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" </dev/null \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-has_display() { [ -s "$work/display" ]; }
-wait_for 100 has_display || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work"
 
 # Every file the program opens in its data folder shows up here.
 inotifywait -m -e open --format '%f' "$usr/share/games/quorix" >"$work/data-opens" \

@@ -17,11 +17,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" </dev/null \
-    >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/xserver.sh"
+start_xvfb "$work" 800x600x24
 
 # A private home, settings and top ten, so the pictures never show (or touch) a player's own.
 mkdir -p "$work/home" "$work/config" "$work/data"

@@ -10,10 +10,8 @@ set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: $0 COMMAND [ARGUMENT...]" >&2; exit 2; }
 bus_launcher=/usr/libexec/at-spi-bus-launcher
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# fail, wait_for and start_xvfb.
+source "$(dirname "$0")/../../tools/xserver.sh"
 
 if [ "$1" = "--inside-session" ]; then
     # Second stage, inside the private session bus: the accessibility bus, then the command.
@@ -63,17 +61,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself, so this never meets the other tests' servers.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" </dev/null \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work"
 
 # A throw-away home: no settings, no top ten and no sound device of the machine.
 mkdir -p "$work/home" "$work/config" "$work/data"

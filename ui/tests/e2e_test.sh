@@ -20,29 +20,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# fail, wait_for and start_xvfb.
+source "$(dirname "$0")/../../tools/xserver.sh"
 
-# Polls a condition for up to $1 tenths of a second; the wait ends as soon as it holds.
-wait_for() {
-    local tries=$1
-    shift
-    while ! "$@"; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-
-# Xvfb picks a free display itself and writes its number to the given descriptor.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" </dev/null \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-has_display() { [ -s "$work/display" ]; }
-wait_for 100 has_display || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work"
 
 # Starts quorix with its settings under $1 and its top ten under $2, both private to the test.
 start_quorix() {
