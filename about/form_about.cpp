@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About window: its fixed layout, the rules text and the two things it can open.
 #include "about/form_about.h"
 

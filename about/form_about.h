@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About window (Form_About): the program's name and version, the rules, the readme and the
 // home page link.
 #pragma once

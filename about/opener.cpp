@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a web page or the readme file with the desktop's default handler.
 #include "about/opener.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Handing a web address or the readme file to the desktop, to open with its default program.
 #pragma once
 

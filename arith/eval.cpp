@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The expression evaluator: a one-token look-ahead tokenizer and a precedence-level parser,
 // both living in a small object on the caller's stack for the length of one evaluation.
 #include "arith/eval.h"

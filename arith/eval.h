@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The general expression evaluator (EVAL): text such as "(3+3/7) * 7" to a double.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Formula evaluation: the display formula's operators mapped for the evaluator, then evaluated;
 // and the value written the way the player reads it.
 #include "arith/formula.h"

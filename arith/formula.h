@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Formula evaluation and the one comparison by which anything "makes 24".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers held as text and rounding.
 #include "arith/numtext.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers held as text, as the game's labels and boxes hold them, and the program's one rounding
 // rule for turning a number into a whole one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmark: Evaluate on display formulas beside a minimal recursive-descent evaluator.
 #include "arith/eval.h"
 

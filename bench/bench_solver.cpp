@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FindSolution over all 10,000 ordered hands of card values, beside an exhaustive search.
 #include "solver/solver.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time: launch to first painted frame of quorix against a bare Qt window of the same
 // size, both on one private Xvfb display, alternating in the same run.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: layout in twips, menus, and the forwarding of events to the table model.
 #include "game/form_quorix.h"
 

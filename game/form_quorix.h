@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window Form_quorix: the game table on the screen. It forwards every event to the
 // table model and renders every control from it; it holds no rule of the game.
 #pragma once

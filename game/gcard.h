@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GCARD: card identities, their values, and the deck of ten hands that every new game reshuffles.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game table model: dealing, formula entry and judging, the bonus clock and scoring, the
 // keyboard, the sound switches and the settings they are stored in.
 #include "game/table.h"

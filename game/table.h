@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game table model: the whole game behind the main window, with the state of every control
 // the game reads or writes, so the window only forwards events and renders.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared SDL_mixer device: opened once, on whichever thread needs it first.
 #include "media/audio.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one audio device that the sound effects and the music share.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio module's factory: the SDL_mixer wave player and music device behind one interface.
 #include "media/audiobackend.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one entry point of the audio module: what the program gets when it loads the module.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the audio module on demand and holding the game's music commands until it is there.
 #include "media/lazyaudio.h"
 

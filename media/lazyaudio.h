@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound effects and music whose libraries are loaded only when the program first needs them.
 #pragma once
 

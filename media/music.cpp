@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Background music: one Mix_Music loaded on a worker thread, driven by the game's commands.
 #include "media/music.h"
 

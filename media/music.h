@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Background music: the MIDI file beside the program, looped through SDL_mixer and FluidSynth.
 #pragma once
 

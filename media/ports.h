@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound and settings side of the platform, as the game table sees it: a wave player, the
 // music device and the per-user settings store. SDL_mixer and QSettings implement them in
 // media/; the tests use recording fakes.

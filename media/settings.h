@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two sound switches kept between runs, in the per-user QSettings INI file.
 #pragma once
 

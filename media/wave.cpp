@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound effects: a resource's RIFF WAVE image played on an SDL_mixer channel, waited for.
 #include "media/wave.h"
 

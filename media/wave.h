@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound effects: the program's embedded wave images played through SDL_mixer.
 #pragma once
 

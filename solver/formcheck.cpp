@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Check Special Set window: reading the four boxes, running the search, showing its answer.
 #include "solver/formcheck.h"
 

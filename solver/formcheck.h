@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Check Special Set window (FormCheck): any four typed numbers solved by the game's search.
 #pragma once
 

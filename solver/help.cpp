@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Hint, Solver and No Solution actions, working on the game table through its procedures.
 #include "solver/help.h"
 

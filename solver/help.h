@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Hint, Solver and No Solution actions: the solver's answer for the hand on the table, fed
 // back into the player's formula and the table.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorix-solve: the game's 24 answer for four values, from the command line or a stream.
 #include "arith/formula.h"
 #include "solver/solver.h"

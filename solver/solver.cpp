@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 24 search: a fixed family of formula shapes tried in a fixed order, first fit wins.
 #include "solver/solver.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 24 search: one formula in the game's notation that makes 24 from four values.
 #pragma once
 

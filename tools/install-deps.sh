@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests and the benchmarks need, but only when one is
 # missing, so a machine that already has everything is not touched (and needs no network).
 set -euo pipefail

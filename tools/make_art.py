@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws every picture of Quorix as SVG: the 40 card faces, 4 backs, the table and two icons.
 
 Usage: tools/make_art.py [output-folder]   (default: assets/art beside this script's parent)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes Quorix's sound effects (assets/sounds/1002.wav .. 1008.wav) and its background music
 (assets/quorix.abc, a standard MIDI file). Deterministic: the same run gives the same bytes.
 

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders every card, the table and the icons to PNG files for a look: tools/preview_art.sh [dir]
 # Uses the same loader the game uses (through the card art test), so what you see is what the
 # window shows. Also writes contact-sheet.png (all 44 cards) and table.png (the visible table).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs each libFuzzer target (bin/fuzz-NAME) for a bounded time, starting from its committed seeds
 # in <folder>/tests/seeds/fuzz-NAME, and fails on the first finding.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shoots every window of Quorix in its main states on a private Xvfb display, so a person can
 # look at the game as a player sees it: screenshots.sh path/to/quorix out-folder
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Top Ten window on Qt Widgets.
 #include "topten/formscore.h"
 

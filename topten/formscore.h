@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Top Ten window: the list in a grid, and deleting an entry by double-click with D held.
 #pragma once
 

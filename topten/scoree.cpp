@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The top-ten file: reading, writing, scrambling, sorting and the end-of-game entry.
 #include "topten/scoree.h"
 

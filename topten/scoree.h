@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The top-ten file: ten scrambled 44-byte records in the player's data folder, and the end-of-game
 // entry.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rendering and caching of the embedded SVG artwork.
 #include "ui/cardart.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card pictures, the table background and the two icons, rendered from embedded SVG.
 #pragma once
 

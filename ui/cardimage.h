@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A table card on the screen: a picture in a single-line border that reports clicks.
 #pragma once
 

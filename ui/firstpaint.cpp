@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running work after a window's first frame, and the first-paint hook of the start-up benchmark.
 #include "ui/firstpaint.h"
 

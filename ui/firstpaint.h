@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Doing something once a window has shown its first frame: work the player does not see in
 // that frame, and the start-up benchmark's measuring hook.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts Quorix: the platform ports, the game table and its main window, nothing else.
 #include "game/form_quorix.h"
 #include "game/table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program's own files lie: the program's folder, and the read-only data and the audio
 // module, which an installed copy keeps in folders of their own.
 #pragma once

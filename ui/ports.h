@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small interfaces through which the game reaches the platform: message and input boxes,
 // the clock, the shared random generator. Qt implements them in ui/, the tests with fakes.
 #pragma once

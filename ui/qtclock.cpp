@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time and dates on Qt.
 #include "ui/qtclock.h"
 

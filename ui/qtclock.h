@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Clock port on Qt: a steady seconds count, today's date and the locale's month names.
 #pragma once
 

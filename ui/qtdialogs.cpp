@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal boxes on Qt widgets.
 #include "ui/qtdialogs.h"
 

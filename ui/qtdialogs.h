@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Dialogs port on Qt: modal message and input boxes titled "Quorix".
 #pragma once
 

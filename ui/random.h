@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real shared generator behind the Random port: a 64-bit Mersenne twister.
 #pragma once
 

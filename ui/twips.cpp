@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Twips to pixels and the program's fonts.
 #include "ui/twips.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting the table's twips layout to device-independent pixels, and the program's fonts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the About window: its text, its read-only box, its tooltips and what it opens.
 #include "about/form_about.h"
 #include "about/opener.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the expression evaluator: values, messages, arithmetic faults, nesting and rnd().
 #include "arith/eval.h"
 #include "ui/tests/fakes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of display-formula evaluation and of the comparison by which a value makes 24.
 #include "arith/formula.h"
 #include "ui/tests/fakes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: Evaluate on any bytes must neither crash nor break its promises.
 #include "arith/eval.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers held as text and the ties-to-even rounding.
 #include "arith/numtext.h"
 

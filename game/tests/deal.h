@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deals chosen hands: the random numbers that make the shuffle lay out a given deck.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The deck: card values, the ordered fill, and the shuffle's draws, order and result.
 #include "game/gcard.h"
 #include "game/tests/deal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window tests of Form_quorix: the real widgets, found by their control names, over the real
 // table model with recording ports and a deck that is left unshuffled.
 #include "game/form_quorix.h"

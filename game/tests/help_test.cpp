@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hint, Solver and No Solution on the table: the hint walk, its time penalty, and agreement.
 #include "game/tests/table_fixture.h"
 #include "solver/help.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard: operator keys and their aliases, the 1-and-10 handling, and when keys count.
 #include "game/tests/table_fixture.h"
 

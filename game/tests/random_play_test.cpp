@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thousands of games of random clicks, keys, ticks, hints and menu toggles, checking after every
 // event the invariants that any sequence of player actions must keep.
 #include "game/table.h"

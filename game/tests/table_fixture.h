@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game table on fake ports, loaded and ready for Game/New, with helpers that click as a player.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game table driven as a player would: loading, dealing, entry, judging, scoring, sound.
 #include "game/tests/table_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the audio module that writes down what it is asked, for the LazyAudio tests.
 #include "media/audiobackend.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LazyAudio: the module is loaded when asked or by the first sound, the music commands wait
 // for it in order, and a module that cannot be loaded is silence.
 #include "media/lazyaudio.h"

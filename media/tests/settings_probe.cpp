@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second program for the settings tests: stores or loads one setting, then exits, so a
 // value can be seen surviving from one run of a program to the next.
 #include "media/settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store against real INI files in a temporary configuration folder.
 #include "media/settings.h"
 

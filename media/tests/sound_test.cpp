@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound effects and music through SDL's disk driver: the PCM the device really produced is
 // read back from the file and measured.
 #include "media/audio.h"

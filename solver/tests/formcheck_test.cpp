@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the Check Special Set window: reading the boxes, the search's answers, the layout.
 #include "solver/formcheck.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the quorix-solve command, run as a real program with arguments and standard input.
 #include "solver/solver.h"
 

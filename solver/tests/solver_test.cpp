@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of FindSolution: the fixed answers for card values, completeness against an exact
 // exhaustive search, and soundness for values far outside the cards.
 #include "solver/solver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the Top Ten window: the real grid driven by keys and double-clicks, real files.
 #include "topten/formscore.h"
 #include "topten/tests/support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers for the top ten: a temporary folder, raw files and records written in order.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end check of the real program on a real X server: it starts Xvfb on a free display,
 # starts quorix with a throw-away home, checks the window's size, chooses Game/New with the
 # keyboard and checks from screenshots that the cards turned from backs to faces, then exits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording and scriptable fakes of every platform port, shared by the tests of all folders.
 #pragma once
 

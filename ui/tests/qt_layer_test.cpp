@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the Qt layer: twips, fonts, the clock, the modal boxes and the clickable card image.
 #include "ui/cardimage.h"
 #include "ui/qtclock.h"

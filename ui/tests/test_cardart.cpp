@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks that the embedded artwork renders, at the right sizes, in the right inks.
 // With QUORIX_ART_PREVIEW_DIR set it also writes every picture and a contact sheet as PNG.
 #include "ui/cardart.h"
