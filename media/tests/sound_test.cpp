@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <SDL_mixer.h>
+#include <fluidsynth.h>
 
 #include <algorithm>
 #include <atomic>
@@ -550,6 +551,58 @@ private slots:
         QVERIFY(audio.WaitForSeconds(0.5));
         const Recording rec = audio.Finish();
         QVERIFY(rec.Peak(ready, ready + 0.5) > kSound);
+    }
+
+    // SDL_mixer's synthesizer comes through ConfigureSynthesizer, which changes what the music
+    // needs and leaves the effects that colour its sound alone.
+    void theMusicSynthesizerIsConfigured() {
+        const int before = ConfiguredSynthesizers();
+        DiskAudio audio(Path("configured.raw"));
+        SdlMusicDevice music(Path("steps.mid").toStdString());
+        music.Open();
+        QVERIFY(music.WaitUntilReady());
+        QCOMPARE(ConfiguredSynthesizers(), before + 1);
+
+        fluid_settings_t* settings = new_fluid_settings();
+        ConfigureSynthesizer(settings);
+        int value = 0;
+        QVERIFY(fluid_settings_getint(settings, "synth.dynamic-sample-loading", &value) ==
+                FLUID_OK);
+        QCOMPARE(value, 1);
+        QVERIFY(fluid_settings_getint(settings, "synth.polyphony", &value) == FLUID_OK);
+        QCOMPARE(value, kMusicPolyphony);
+        QVERIFY(fluid_settings_getint(settings, "synth.reverb.active", &value) == FLUID_OK);
+        QCOMPARE(value, 1);
+        QVERIFY(fluid_settings_getint(settings, "synth.chorus.active", &value) == FLUID_OK);
+        QCOMPARE(value, 1);
+        delete_fluid_settings(settings);
+    }
+
+    // The voice limit is chosen for the shipped music: at its busiest, a loop and a half of it
+    // rendered offline, it leaves at least 8 voices free, so no note is ever cut short.
+    void theShippedMusicFitsThePolyphony() {
+        fluid_settings_t* settings = new_fluid_settings();
+        fluid_settings_setnum(settings, "synth.sample-rate", 44100);
+        fluid_settings_setstr(settings, "player.timing-source", "sample");
+        fluid_synth_t* synth = new_fluid_synth(settings);
+        QVERIFY(synth != nullptr);
+        QVERIFY(fluid_synth_sfload(synth, DefaultSoundFont().c_str(), 1) != FLUID_FAILED);
+        fluid_player_t* player = new_fluid_player(synth);
+        QVERIFY(fluid_player_add(player, QUORIX_MUSIC_FILE) == FLUID_OK);
+        fluid_player_set_loop(player, -1);
+        fluid_player_play(player);
+        std::vector<int16_t> block(2 * 1024);
+        int busiest = 0;
+        for (int frames = 0; frames < 44100 * 87; frames += 1024) {
+            fluid_synth_write_s16(synth, 1024, block.data(), 0, 2, block.data(), 1, 2);
+            busiest = std::max(busiest, fluid_synth_get_active_voice_count(synth));
+        }
+        delete_fluid_player(player);
+        delete_fluid_synth(synth);
+        delete_fluid_settings(settings);
+        qInfo("music: at most %d voices at once", busiest);
+        QVERIFY(busiest > 8); // it did play
+        QVERIFY2(busiest <= kMusicPolyphony - 8, qPrintable(QString::number(busiest)));
     }
 
     // The shipped music: how it sounds, how loud, and that its end runs into its beginning.
