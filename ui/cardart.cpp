@@ -1,11 +1,10 @@
-// Rendering and caching of the embedded SVG artwork.
+// Loading and caching the artwork: pictures pre-rendered at build time, SVG for other ratios.
 #include "ui/cardart.h"
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QPainter>
+#include <QImageReader>
 #include <QString>
-#include <QSvgRenderer>
 
 #include <cmath>
 #include <future>
@@ -45,47 +44,60 @@ std::map<CacheKey, QPixmap>& Cache() {
     return cache;
 }
 
-QString PicturePath(int index) {
+QString PictureName(int index) {
     if (index >= CardArt::kFirstBack) {
-        return QStringLiteral(":/art/back-%1.svg").arg(index);
+        return QStringLiteral("back-%1").arg(index);
     }
-    return QStringLiteral(":/art/card-%1.svg").arg(index, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("card-%1").arg(index, 2, 10, QLatin1Char('0'));
 }
 
-// Renders the top left `logical` part of the picture's own coordinates (all of a card). Only
-// QImage and QSvgRenderer are used, so this may run on a worker thread.
-QImage RenderImage(const QString& path, QSize logical, qreal dpr) {
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid()) {
-        return {};
-    }
+const QString kBackgroundName = QStringLiteral("background");
+
+// The build renders every picture at the ratios of nearly all screens, 1 and 2 (see
+// tools/render_art.cpp); only other ratios need the SVG renderer, which is then loaded as Qt's
+// image plugin and costs nothing at all to a program that never needs it.
+bool IsPreRendered(qreal dpr) {
+    return dpr == 1.0 || dpr == 2.0;
+}
+
+// The top left `logical` part of the picture of `full` logical size (all of a card), sharp at
+// `dpr`. Only QImage and QImageReader are used, so this may run on a worker thread.
+QImage RenderImage(const QString& name, QSize full, QSize logical, qreal dpr) {
     const QSize device(static_cast<int>(std::lround(logical.width() * dpr)),
                        static_cast<int>(std::lround(logical.height() * dpr)));
-    QImage image(device, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    renderer.setViewBox(QRectF(QPointF(0, 0), QSizeF(logical)));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(device)));
-    painter.end();
+    QImage image;
+    if (IsPreRendered(dpr)) {
+        // Format given, no guessing from the contents: the reader goes straight to the PNG
+        // decoder built into Qt, rather than loading every image plugin to ask it first.
+        QImageReader reader(QStringLiteral(":/art/%1@%2x.png").arg(name).arg(static_cast<int>(dpr)),
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        image = reader.read();
+        if (!image.isNull() && image.size() != device) {
+            image = image.copy(QRect(QPoint(0, 0), device));
+        }
+    } else {
+        QImageReader reader(QStringLiteral(":/art/%1.svg").arg(name), "svg");
+        reader.setScaledSize(QSize(static_cast<int>(std::lround(full.width() * dpr)),
+                                   static_cast<int>(std::lround(full.height() * dpr))));
+        reader.setScaledClipRect(QRect(QPoint(0, 0), device));
+        image = reader.read();
+    }
     image.setDevicePixelRatio(dpr);
     return image;
 }
 
-QPixmap Render(const QString& path, QSize logical, qreal dpr) {
-    QPixmap pixmap = QPixmap::fromImage(RenderImage(path, logical, dpr));
+QPixmap Render(const QString& name, QSize full, QSize logical, qreal dpr) {
+    QPixmap pixmap = QPixmap::fromImage(RenderImage(name, full, logical, dpr));
     pixmap.setDevicePixelRatio(dpr);
     return pixmap;
 }
-
-const QString kBackgroundPath = QStringLiteral(":/art/background.svg");
 
 QSize ClampToBackground(QSize shown) {
     return shown.boundedTo(QSize(CardArt::kBackgroundWidth, CardArt::kBackgroundHeight));
 }
 
-QPixmap Cached(int key, const QString& path, QSize logical, qreal dpr) {
+QPixmap Cached(int key, const QString& name, QSize full, QSize logical, qreal dpr) {
     if (!(dpr > 0)) {
         dpr = 1.0;
     }
@@ -93,27 +105,17 @@ QPixmap Cached(int key, const QString& path, QSize logical, qreal dpr) {
     const CacheKey cacheKey{key, dpr};
     auto found = cache.find(cacheKey);
     if (found == cache.end()) {
-        found = cache.emplace(cacheKey, Render(path, logical, dpr)).first;
+        found = cache.emplace(cacheKey, Render(name, full, logical, dpr)).first;
     }
     return found->second;
 }
 
-// An SVG icon is rendered at the usual icon sizes rather than left to an icon engine plugin,
-// which an installation may lack.
-QIcon IconFrom(const QString& path) {
-    QSvgRenderer renderer(path);
+// The icons come at the usual icon sizes, pre-rendered, rather than from an icon engine plugin,
+// which an installation may lack. Each size is read only when it is first asked for.
+QIcon IconFrom(const QString& name) {
     QIcon icon;
-    if (!renderer.isValid()) {
-        return icon;
-    }
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter, QRectF(0, 0, size, size));
-        painter.end();
-        icon.addPixmap(QPixmap::fromImage(image));
+        icon.addFile(QStringLiteral(":/art/%1-%2.png").arg(name).arg(size), QSize(size, size));
     }
     return icon;
 }
@@ -124,7 +126,8 @@ QPixmap CardArt::Picture(int index, qreal devicePixelRatio) {
     if (index < 0 || index >= kPictureCount) {
         return {};
     }
-    return Cached(index, PicturePath(index), QSize(kCardWidth, kCardHeight), devicePixelRatio);
+    const QSize card(kCardWidth, kCardHeight);
+    return Cached(index, PictureName(index), card, card, devicePixelRatio);
 }
 
 QPixmap CardArt::Background(qreal devicePixelRatio, QSize shown) {
@@ -139,26 +142,29 @@ QPixmap CardArt::Background(qreal devicePixelRatio, QSize shown) {
         Cache().insert_or_assign(CacheKey{key, devicePixelRatio},
                                  QPixmap::fromImage(pending.image.get()));
     }
-    return Cached(key, kBackgroundPath, shown, devicePixelRatio);
+    return Cached(key, kBackgroundName, QSize(kBackgroundWidth, kBackgroundHeight), shown,
+                  devicePixelRatio);
 }
 
 void CardArt::PrepareBackground(qreal devicePixelRatio, QSize shown) {
     auto& pending = Pending();
-    if (pending.image.valid() || !(devicePixelRatio > 0)) {
+    // A pre-rendered background loads in a few milliseconds: a thread would cost more.
+    if (pending.image.valid() || !(devicePixelRatio > 0) || IsPreRendered(devicePixelRatio)) {
         return;
     }
     pending.dpr = devicePixelRatio;
     pending.shown = ClampToBackground(shown);
-    pending.image = std::async(std::launch::async, RenderImage, kBackgroundPath, pending.shown,
-                               devicePixelRatio);
+    pending.image =
+        std::async(std::launch::async, RenderImage, kBackgroundName,
+                   QSize(kBackgroundWidth, kBackgroundHeight), pending.shown, devicePixelRatio);
 }
 
 QIcon CardArt::MainIcon() {
-    return IconFrom(QStringLiteral(":/art/icon-main.svg"));
+    return IconFrom(QStringLiteral("icon-main"));
 }
 
 QIcon CardArt::OperatorsIcon() {
-    return IconFrom(QStringLiteral(":/art/icon-operators.svg"));
+    return IconFrom(QStringLiteral("icon-operators"));
 }
 
 int CardArt::RenderedCount() {
