@@ -4,11 +4,15 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
 #include <QString>
 
 #include <cmath>
 #include <future>
 #include <map>
+#include <thread>
 #include <utility>
 
 namespace quorix {
@@ -111,14 +115,63 @@ QPixmap Cached(int key, const QString& name, QSize full, QSize logical, qreal dp
 }
 
 // The icons come at the usual icon sizes, pre-rendered, rather than from an icon engine plugin,
-// which an installation may lack. Each size is read only when it is first asked for.
+// which an installation may lack.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+QString IconPath(const QString& name, int size) {
+    return QStringLiteral(":/art/%1-%2.png").arg(name).arg(size);
+}
+
+// Each size is read only when it is first asked for.
 QIcon IconFrom(const QString& name) {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        icon.addFile(QStringLiteral(":/art/%1-%2.png").arg(name).arg(size), QSize(size, size));
+    for (int size : kIconSizes) {
+        icon.addFile(IconPath(name, size), QSize(size, size));
     }
     return icon;
 }
+
+// Reads an icon's pictures on its own thread and gives the icon to its owner's thread. As the
+// owner's child it goes with the owner, and its destructor waits for the thread first; a
+// delivery still queued then is dropped with the object.
+class IconLoader final : public QObject {
+public:
+    IconLoader(QObject* owner, const QString& name, std::function<void(const QIcon&)> apply)
+        : QObject(owner), apply_(std::move(apply)) {
+        worker_ = std::thread([this, name] {
+            QList<QImage> images;
+            for (int size : kIconSizes) {
+                QImageReader reader(IconPath(name, size), "png");
+                reader.setAutoDetectImageFormat(false);
+                images.append(reader.read());
+            }
+            QMetaObject::invokeMethod(
+                this, [this, images] { Deliver(images); }, Qt::QueuedConnection);
+        });
+    }
+    ~IconLoader() override {
+        if (worker_.joinable()) {
+            worker_.join();
+        }
+    }
+
+private:
+    void Deliver(const QList<QImage>& images) {
+        QIcon icon;
+        for (const QImage& image : images) {
+            if (!image.isNull()) {
+                icon.addPixmap(QPixmap::fromImage(image));
+            }
+        }
+        if (apply_) {
+            std::exchange(apply_, nullptr)(icon);
+        }
+        deleteLater();
+    }
+
+    std::function<void(const QIcon&)> apply_;
+    std::thread worker_;
+};
 
 } // namespace
 
@@ -161,6 +214,10 @@ void CardArt::PrepareBackground(qreal devicePixelRatio, QSize shown) {
 
 QIcon CardArt::MainIcon() {
     return IconFrom(QStringLiteral("icon-main"));
+}
+
+void CardArt::LoadMainIconInBackground(QObject* owner, std::function<void(const QIcon&)> apply) {
+    new IconLoader(owner, QStringLiteral("icon-main"), std::move(apply));
 }
 
 QIcon CardArt::OperatorsIcon() {

@@ -4,6 +4,10 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <functional>
+
+class QObject;
+
 namespace quorix {
 
 /// Loads the artwork on demand at the screen's pixel ratio and keeps what it loaded, so the
@@ -40,6 +44,11 @@ public:
 
     /// The program's icon, carried by the main window and shown in the About window.
     static QIcon MainIcon();
+
+    /// Reads the program's icon at all its sizes on a worker thread and hands it to `apply` on
+    /// the GUI thread once it is read, if `owner` still exists then; destroying `owner` waits for
+    /// the worker. The window sets its icon this way without the GUI thread decoding pictures.
+    static void LoadMainIconInBackground(QObject* owner, std::function<void(const QIcon&)> apply);
 
     /// The icon with the four operator signs, carried by the About and Check Special windows.
     static QIcon OperatorsIcon();

@@ -208,6 +208,38 @@ private slots:
         }
     }
 
+    // The window's icon read on a worker thread: it arrives through the event loop, whole, and
+    // is the icon MainIcon() gives.
+    void theMainIconArrivesFromTheBackground() {
+        QObject owner;
+        QIcon got;
+        int calls = 0;
+        CardArt::LoadMainIconInBackground(&owner, [&](const QIcon& icon) {
+            got = icon;
+            ++calls;
+        });
+        QVERIFY(got.isNull()); // never on the calling thread's stack
+        QTRY_COMPARE(calls, 1);
+        for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+            QVERIFY(got.availableSizes().contains(QSize(size, size)));
+        }
+        QCOMPARE(ImageOf(got.pixmap(QSize(48, 48))),
+                 ImageOf(CardArt::MainIcon().pixmap(QSize(48, 48))));
+        QCoreApplication::processEvents();
+        QCOMPARE(calls, 1);
+    }
+
+    // A window closed before its icon is read never hears of it.
+    void anIconForAnOwnerAlreadyGoneIsDropped() {
+        int calls = 0;
+        {
+            QObject owner;
+            CardArt::LoadMainIconInBackground(&owner, [&calls](const QIcon&) { ++calls; });
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(calls, 0);
+    }
+
     void indicesOutsideTheStoreGiveNothing() {
         for (int index : {-1, 44, 1000}) {
             QVERIFY2(CardArt::Picture(index, 1.0).isNull(), qPrintable(QString::number(index)));
