@@ -2,6 +2,7 @@
 #include "media/music.h"
 
 #include "media/audio.h"
+#include "media/soundfont.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -152,6 +153,8 @@ void SdlMusicDevice::Load() {
     if (std::filesystem::is_regular_file(soundFont_, error) &&
         std::filesystem::is_regular_file(musicFile_, error) && OpenAudio()) {
         Mix_SetSoundFonts(soundFont_.c_str());
+        // The synthesizer SDL_mixer makes in here keeps only the instruments this music plays.
+        const ScopedMusicForSoundFont scope(musicFile_);
         music = Mix_LoadMUS(musicFile_.c_str());
     }
     std::lock_guard lock(mutex_);
@@ -236,7 +239,8 @@ void SdlMusicDevice::OnMusicFinished() {
 /// FluidSynth's own constructor, defined again here. SDL_mixer makes its synthesizer with
 /// FluidSynth's defaults and offers no way to change them; the dynamic loader resolves its call
 /// to this definition first (this module, or the program, comes before FluidSynth in the search
-/// order), which configures the settings SDL_mixer passes and hands on to the real one.
+/// order), which configures the settings SDL_mixer passes, hands on to the real one and gives
+/// the new synthesizer the SoundFont loader that reads only the scoped music's instruments.
 extern "C" __attribute__((visibility("default"))) fluid_synth_t*
 new_fluid_synth(fluid_settings_t* settings) {
     using Constructor = fluid_synth_t* (*)(fluid_settings_t*);
@@ -244,8 +248,14 @@ new_fluid_synth(fluid_settings_t* settings) {
     if (real == nullptr) {
         return nullptr; // no FluidSynth behind us: no music, as without a SoundFont
     }
-    if (settings != nullptr) {
-        quorix::ConfigureSynthesizer(settings);
+    if (settings == nullptr) {
+        return real(settings);
     }
-    return real(settings);
+    quorix::ConfigureSynthesizer(settings);
+    fluid_synth_t* synth = real(settings);
+    if (synth != nullptr) {
+        // Tried before FluidSynth's own loader, which it then never needs to fall back to.
+        fluid_synth_add_sfloader(synth, quorix::NewMusicSoundFontLoader(settings));
+    }
+    return synth;
 }
