@@ -20,7 +20,7 @@ class AudioBackend;
 std::filesystem::path DefaultAudioModule();
 
 /// Offers the game a wave player and a music device at once, while the libraries behind them
-/// (SDL_mixer and its synthesizer, some 15-25 ms of dynamic linking and 15 MB) are loaded from
+/// (SDL_mixer and its synthesizer, some 15-25 ms of dynamic linking and 12 MB) are loaded from
 /// the audio module only when `Load()` is called, by the first sound effect, or, once
 /// `LoadWhenMusicPlays()` has been called, in the background as soon as the music is to play.
 /// Music commands and the finished handler given before then are kept and handed to the real

@@ -33,7 +33,7 @@ void ConfigureSynthesizer(_fluid_hashtable_t* settings);
 int ConfiguredSynthesizers();
 
 /// The music device over SDL_mixer. Opening the audio device and loading the file with its
-/// SoundFont takes about 60-100 ms and 18 MiB, so it happens on a worker thread, started by the
+/// SoundFont takes about 60-100 ms and 5 MiB, so it happens on a worker thread, started by the
 /// first Open(); a program that wants its first frame shown before then gives that Open() only
 /// after the frame (LazyAudio does). Commands given before the load completes are remembered
 /// and applied when it does (a Pause before then is honoured). The file is loaded once and kept
