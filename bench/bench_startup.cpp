@@ -218,9 +218,11 @@ std::string Show(const Samples& s, int decimals) {
 }
 
 /// Launches the program with the stall hook: seconds to its first frame, and its longest
-/// stall in milliseconds.
-std::pair<double, double> Launch(const Program& program, int stallMs) {
-    Child child = Spawn(program, {"QUORIX_STALL_PROBE_MS=" + std::to_string(stallMs)});
+/// stall in milliseconds. A build older than the stall hook knows only the first-frame hook: it
+/// quits after its first frame, and gives no stall figure.
+std::pair<double, std::optional<double>> Launch(const Program& program, int stallMs) {
+    Child child = Spawn(
+        program, {"QUORIX_STALL_PROBE_MS=" + std::to_string(stallMs), "QUORIX_FIRST_PAINT_EXIT=1"});
     std::string buffered;
     auto line = ReadLine(child, buffered, Seconds(30));
     if (!line || *line != "first-paint") {
@@ -228,20 +230,15 @@ std::pair<double, double> Launch(const Program& program, int stallMs) {
         throw std::runtime_error(program.name + " never painted");
     }
     const double firstFrame = Seconds(Clock::now() - child.started).count();
-    double stallMs_ = -1;
-    while ((line = ReadLine(child, buffered, Seconds(30 + stallMs / 1000.0)))) {
+    std::optional<double> stall;
+    while ((line = ReadLine(child, buffered, Seconds(10 + stallMs / 1000.0)))) {
         if (line->rfind("longest-stall-us ", 0) == 0) {
-            stallMs_ = std::atof(line->c_str() + 17) / 1000.0;
+            stall = std::atof(line->c_str() + 17) / 1000.0;
             break;
         }
     }
-    int status = 0;
-    close(child.out);
-    waitpid(child.pid, &status, 0);
-    if (stallMs_ < 0) {
-        throw std::runtime_error(program.name + " reported no stall figure");
-    }
-    return {firstFrame, stallMs_};
+    Stop(child);
+    return {firstFrame, stall};
 }
 
 struct IdleFigures {
@@ -404,19 +401,24 @@ int Run(const Options& options, const fs::path& binFolder) {
             order.push_back(&beforeOn);
         }
         std::rotate(order.begin(), order.begin() + round % order.size(), order.end());
-        std::map<const Program*, std::pair<double, double>> got;
+        std::map<const Program*, std::pair<double, std::optional<double>>> got;
         for (const Program* program : order) {
             got[program] = Launch(*program, options.stallMs);
         }
+        auto addStall = [](Samples& samples, const std::optional<double>& figure) {
+            if (figure) {
+                samples.Add(*figure);
+            }
+        };
         first.bare.Add(1000 * got[&bare].first);
-        stall.bare.Add(got[&bare].second);
+        addStall(stall.bare, got[&bare].second);
         first.after.Add(1000 * got[&afterOn].first);
         first.afterRatio.Add(got[&afterOn].first / got[&bare].first);
-        stall.after.Add(got[&afterOn].second);
+        addStall(stall.after, got[&afterOn].second);
         if (haveBefore) {
             first.before.Add(1000 * got[&beforeOn].first);
             first.beforeRatio.Add(got[&beforeOn].first / got[&bare].first);
-            stall.before.Add(got[&beforeOn].second);
+            addStall(stall.before, got[&beforeOn].second);
         }
         std::fputc('.', stderr);
     }
@@ -459,7 +461,7 @@ int Run(const Options& options, const fs::path& binFolder) {
     std::vector<std::string> missed;
     for (const Row* row : {&first, &rssOn, &rssOff, &cpuOn, &cpuOff, &stall}) {
         const Samples& judged = row->isRatio ? row->afterRatio : row->after;
-        const bool holds = judged.Median() <= row->goal;
+        const bool holds = !judged.Empty() && judged.Median() <= row->goal;
         char goal[64];
         std::snprintf(goal, sizeof goal, "%s <= %g: %s", row->isRatio ? "ratio" : "figure",
                       row->goal, holds ? "holds" : "MISSED");
