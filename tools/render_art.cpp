@@ -3,12 +3,15 @@
 // so that the program shows its pictures without an SVG renderer.
 //
 // Usage: quorix-render-art OUTPUT-FOLDER SVG-FOLDER
-// Writes <name>@1x.png and <name>@2x.png of every card, back and the background, and
-// <name>-<size>.png of both icons at the icon sizes. Rendering is the program's own: the same
-// view box, size rounding and render hints, so a picture from here is the picture the program
-// would have drawn.
+// Writes <name>@1x.png and <name>@2x.png of every card and back, background@1x.rgb32 and
+// background@2x.rgb32 (the opaque background as bare 32-bit pixels, row after row, which the
+// program copies from its resources with no decoding: decoding it from PNG cost the first frame
+// 5 ms, 15 ms at ratio 2), and <name>-<size>.png of both icons at the icon sizes. Rendering is the
+// program's own: the same view box, size rounding and render hints, so a picture from here is the
+// picture the program would have drawn.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -73,6 +76,25 @@ bool Save(QImage image, const QString& path) {
     return image.save(path, "PNG");
 }
 
+// The picture as QImage::Format_RGB32 rows, nothing else; it must be opaque.
+bool SaveBare(const QImage& image, const QString& path) {
+    if (image.isNull()) {
+        return false;
+    }
+    const QImage opaque = image.convertToFormat(QImage::Format_RGB32);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    for (int y = 0; y < opaque.height(); ++y) {
+        const qint64 row = static_cast<qint64>(opaque.width()) * 4;
+        if (out.write(reinterpret_cast<const char*>(opaque.constScanLine(y)), row) != row) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -102,8 +124,8 @@ int main(int argc, char* argv[]) {
         }
     }
     for (int ratio : {1, 2}) {
-        ok &= Save(RenderPicture(svg.filePath("background.svg"), QSize(640, 420), ratio),
-                   out.filePath(QStringLiteral("background@%1x.png").arg(ratio)));
+        ok &= SaveBare(RenderPicture(svg.filePath("background.svg"), QSize(640, 420), ratio),
+                       out.filePath(QStringLiteral("background@%1x.rgb32").arg(ratio)));
     }
     for (const QString& name : {QStringLiteral("icon-main"), QStringLiteral("icon-operators")}) {
         for (int size : {16, 24, 32, 48, 64, 128, 256}) {

@@ -7,9 +7,11 @@
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
+#include <QResource>
 #include <QString>
 
 #include <cmath>
+#include <cstring>
 #include <future>
 #include <map>
 #include <thread>
@@ -64,13 +66,32 @@ bool IsPreRendered(qreal dpr) {
     return dpr == 1.0 || dpr == 2.0;
 }
 
+// The top left `device` pixels of the background kept as bare RGB32 rows of `full` logical size
+// at `ratio`: copied, row by row, with nothing to decode.
+QImage BareBackground(QSize full, QSize device, int ratio) {
+    const QResource resource(QStringLiteral(":/art/background@%1x.rgb32").arg(ratio));
+    const QByteArray pixels = resource.uncompressedData();
+    const qsizetype rowBytes = static_cast<qsizetype>(full.width()) * ratio * 4;
+    if (pixels.size() != rowBytes * full.height() * ratio) {
+        return {};
+    }
+    QImage image(device, QImage::Format_RGB32);
+    for (int y = 0; y < device.height(); ++y) {
+        std::memcpy(image.scanLine(y), pixels.constData() + y * rowBytes,
+                    static_cast<std::size_t>(device.width()) * 4);
+    }
+    return image;
+}
+
 // The top left `logical` part of the picture of `full` logical size (all of a card), sharp at
 // `dpr`. Only QImage and QImageReader are used, so this may run on a worker thread.
 QImage RenderImage(const QString& name, QSize full, QSize logical, qreal dpr) {
     const QSize device(static_cast<int>(std::lround(logical.width() * dpr)),
                        static_cast<int>(std::lround(logical.height() * dpr)));
     QImage image;
-    if (IsPreRendered(dpr)) {
+    if (IsPreRendered(dpr) && name == kBackgroundName) {
+        image = BareBackground(full, device, static_cast<int>(dpr));
+    } else if (IsPreRendered(dpr)) {
         // Format given, no guessing from the contents: the reader goes straight to the PNG
         // decoder built into Qt, rather than loading every image plugin to ask it first.
         QImageReader reader(QStringLiteral(":/art/%1@%2x.png").arg(name).arg(static_cast<int>(dpr)),
@@ -201,7 +222,7 @@ QPixmap CardArt::Background(qreal devicePixelRatio, QSize shown) {
 
 void CardArt::PrepareBackground(qreal devicePixelRatio, QSize shown) {
     auto& pending = Pending();
-    // A pre-rendered background loads in a few milliseconds: a thread would cost more.
+    // A pre-rendered background is a copy of a fraction of a millisecond: a thread costs more.
     if (pending.image.valid() || !(devicePixelRatio > 0) || IsPreRendered(devicePixelRatio)) {
         return;
     }
