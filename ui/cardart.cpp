@@ -107,6 +107,13 @@ QImage RenderImage(const QString& name, QSize full, QSize logical, qreal dpr) {
                                    static_cast<int>(std::lround(full.height() * dpr))));
         reader.setScaledClipRect(QRect(QPoint(0, 0), device));
         image = reader.read();
+        if (image.isNull()) {
+            // No SVG plugin in this installation: the nearest pre-rendered picture, scaled, is
+            // a little softer but there.
+            const int nearest = dpr < 1.5 ? 1 : 2;
+            image = RenderImage(name, full, logical, nearest)
+                        .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
     }
     image.setDevicePixelRatio(dpr);
     return image;

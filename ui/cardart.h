@@ -13,7 +13,8 @@ namespace quorix {
 /// Loads the artwork on demand at the screen's pixel ratio and keeps what it loaded, so the
 /// window pays only for the pictures it shows. At pixel ratios 1 and 2 the pictures come
 /// pre-rendered from the build; at any other ratio they are rendered from their SVG drawings
-/// through Qt's SVG image plugin.
+/// through Qt's SVG image plugin, or, where the plugin is missing, scaled from the nearest
+/// pre-rendered ratio.
 class CardArt {
 public:
     /// Logical size of every card picture (faces and backs).

@@ -343,6 +343,24 @@ private slots:
         QVERIFY(icon.pixelColor(16, 16).alpha() > 0);
     }
 
+    // An installation without Qt's SVG plugin still shows every picture at any ratio: the
+    // nearest pre-rendered one, scaled. Runs last: it takes the plugins away from this process.
+    void withoutTheSvgPluginPicturesAreScaled() {
+        const QStringList paths = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({});
+        CardArt::ClearCache();
+        const QPixmap card = CardArt::Picture(5, 1.25);
+        const QPixmap background = CardArt::Background(1.25, QSize(511, 247));
+        QCoreApplication::setLibraryPaths(paths);
+        QCOMPARE(card.size(), QSize(89, 120));
+        QCOMPARE(background.size(), QSize(639, 309));
+        const QImage image = ImageOf(card);
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(image.pixelColor(44, 60).alpha(), 255);
+        QVERIFY(CountInk(ImageOf(CardArt::Picture(5, 1.0))).red > 0);
+        QVERIFY(CountInk(image).red > 100);
+    }
+
     // Not a check: writes the pictures for a person to look at, when asked to.
     void writePreview() {
         const QString dir = qEnvironmentVariable("QUORIX_ART_PREVIEW_DIR");
