@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The reference for the start-up benchmark: an empty Qt window of the main window's size.
+// The reference for the start-up benchmark: the plainest Qt window with a menu bar and one
+// text, at the main window's size.
 #include "ui/firstpaint.h"
 
 #include <QApplication>
@@ -7,23 +8,19 @@
 #include <QMainWindow>
 #include <QMenuBar>
 
-#include <cstring>
-
-/// Shows the empty window; with the first-paint variable set it quits after the first frame.
-/// With --with-text it also carries a menu bar and a bold label: the least any window with
-/// text pays (the font system's start-up), as a second reference.
+/// Shows the window; with a measuring variable of ui/firstpaint.h set it reports its first
+/// frame (and its stalls) like the program does. The menu bar and the bold text are the least
+/// any window with text pays (the font system's start-up), so the comparison flatters nothing.
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Bare"));
-    if (argc > 1 && std::strcmp(argv[1], "--with-text") == 0) {
-        window.menuBar()->addMenu(QStringLiteral("&Game"))->addAction(QStringLiteral("&New"));
-        auto* label = new QLabel(QStringLiteral("Enter fomula by click buttons"), &window);
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
-        window.setCentralWidget(label);
-    }
+    window.menuBar()->addMenu(QStringLiteral("&Game"))->addAction(QStringLiteral("&New"));
+    auto* label = new QLabel(QStringLiteral("Enter fomula by click buttons"), &window);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    window.setCentralWidget(label);
     // The main window's outer size: the 511 x 247 table under a menu bar.
     window.setFixedSize(511, 265);
     quorix::ExitAfterFirstPaintIfAsked(&window);

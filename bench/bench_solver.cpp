@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // FindSolution over all 10,000 ordered hands of card values, beside an exhaustive search.
+#include "bench/exhaustive_reference.h"
 #include "solver/solver.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -23,31 +23,7 @@ std::vector<Hand> AllHands() {
     return hands;
 }
 
-// The general method the solver is measured against: combine any two of the remaining numbers
-// with + - x % in both orders until one number is left, and stop at the first 24. It works in
-// place (the result takes the first slot, the last number fills the second) with no heap and no
-// copies, so it is a fair opponent.
-bool Reaches24(double* v, int n) {
-    if (n == 1)
-        return std::fabs(v[0] - 24) < 1e-6;
-    for (int i = 0; i < n; ++i) {
-        for (int j = i + 1; j < n; ++j) {
-            const double a = v[i], b = v[j];
-            v[j] = v[n - 1];
-            const double results[6] = {a + b, a - b, b - a, a * b, a / b, b / a};
-            for (int r = 0; r < 6; ++r) {
-                if ((r == 4 && b == 0) || (r == 5 && a == 0))
-                    continue;
-                v[i] = results[r];
-                if (Reaches24(v, n - 1))
-                    return true;
-            }
-            v[i] = a;
-            v[j] = b;
-        }
-    }
-    return false;
-}
+using quorix::bench::Reaches24;
 
 void BM_FindSolution(benchmark::State& state) {
     const auto hands = AllHands();

@@ -123,8 +123,11 @@ FormQuorix::FormQuorix(GameTable& table, Dialogs& dialogs, QWidget* parent)
                                TwipsRect(0, 0, kAreaWidthTwips, kAreaHeightTwips).size());
     setObjectName(QStringLiteral("Form_quorix"));
     setWindowTitle(QStringLiteral("Quorix"));
-    // The icon is rendered at seven sizes and is not part of the first frame.
-    AfterFirstPaint(this, [this] { setWindowIcon(CardArt::MainIcon()); });
+    // The icon comes at seven sizes and is not part of the first frame; its pictures are read
+    // on a worker thread.
+    AfterFirstPaint(this, [this] {
+        CardArt::LoadMainIconInBackground(this, [this](const QIcon& icon) { setWindowIcon(icon); });
+    });
     // A fixed dialog border: a close box, no minimise or maximise box, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -3,11 +3,15 @@
 #include "media/music.h"
 
 #include "media/audio.h"
+#include "media/soundfont.h"
 
 #include <QMetaObject>
 #include <QObject>
 
 #include <SDL_mixer.h>
+#include <fluidsynth.h>
+
+#include <dlfcn.h>
 
 #include <atomic>
 #include <system_error>
@@ -20,6 +24,7 @@ namespace {
 std::atomic<SdlMusicDevice*> hookedDevice{nullptr};
 // Set around our own halts: SDL calls the hook for those too, but a rewind is not an end.
 std::atomic<bool> haltingOnPurpose{false};
+std::atomic<int> configuredSynthesizers{0};
 
 void HaltOnPurpose() {
     haltingOnPurpose = true;
@@ -31,6 +36,20 @@ void HaltOnPurpose() {
 
 std::filesystem::path DefaultSoundFont() {
     return "/usr/share/sounds/sf2/TimGM6mb.sf2";
+}
+
+void ConfigureSynthesizer(fluid_settings_t* settings) {
+    // Identical sound, measured sample for sample on the shipped music: dynamic loading reads
+    // the 4 instruments the music plays (and the piano every channel starts on) instead of all
+    // of them, 6 MB less; 64 voices hold the music's peak with room to spare, 2 MB less and
+    // fewer empty voices to look at in every block.
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setint(settings, "synth.polyphony", kMusicPolyphony);
+    ++configuredSynthesizers;
+}
+
+int ConfiguredSynthesizers() {
+    return configuredSynthesizers;
 }
 
 SdlMusicDevice::SdlMusicDevice(std::filesystem::path musicFile, std::filesystem::path soundFont)
@@ -135,6 +154,8 @@ void SdlMusicDevice::Load() {
     if (std::filesystem::is_regular_file(soundFont_, error) &&
         std::filesystem::is_regular_file(musicFile_, error) && OpenAudio()) {
         Mix_SetSoundFonts(soundFont_.c_str());
+        // The synthesizer SDL_mixer makes in here keeps only the instruments this music plays.
+        const ScopedMusicForSoundFont scope(musicFile_);
         music = Mix_LoadMUS(musicFile_.c_str());
     }
     std::lock_guard lock(mutex_);
@@ -215,3 +236,27 @@ void SdlMusicDevice::OnMusicFinished() {
 }
 
 } // namespace quorix
+
+/// FluidSynth's own constructor, defined again here. SDL_mixer makes its synthesizer with
+/// FluidSynth's defaults and offers no way to change them; the dynamic loader resolves its call
+/// to this definition first (this module, or the program, comes before FluidSynth in the search
+/// order), which configures the settings SDL_mixer passes, hands on to the real one and gives
+/// the new synthesizer the SoundFont loader that reads only the scoped music's instruments.
+extern "C" __attribute__((visibility("default"))) fluid_synth_t*
+new_fluid_synth(fluid_settings_t* settings) {
+    using Constructor = fluid_synth_t* (*)(fluid_settings_t*);
+    static const auto real = reinterpret_cast<Constructor>(dlsym(RTLD_NEXT, "new_fluid_synth"));
+    if (real == nullptr) {
+        return nullptr; // no FluidSynth behind us: no music, as without a SoundFont
+    }
+    if (settings == nullptr) {
+        return real(settings);
+    }
+    quorix::ConfigureSynthesizer(settings);
+    fluid_synth_t* synth = real(settings);
+    if (synth != nullptr) {
+        // Tried before FluidSynth's own loader, which it then never needs to fall back to.
+        fluid_synth_add_sfloader(synth, quorix::NewMusicSoundFontLoader(settings));
+    }
+    return synth;
+}

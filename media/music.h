@@ -12,14 +12,29 @@
 
 class QObject;
 struct _Mix_Music;
+struct _fluid_hashtable_t;
 
 namespace quorix {
 
 /// The General MIDI SoundFont the music is played with.
 std::filesystem::path DefaultSoundFont();
 
+/// Most voices the synthesizer sounds at once. The shipped music needs about 50 at its peak;
+/// FluidSynth's default of 256 costs memory and CPU in every block it renders.
+inline constexpr int kMusicPolyphony = 64;
+
+/// Sets up FluidSynth settings the way the music is played: only the samples of the
+/// instruments in use are loaded, and kMusicPolyphony voices. Reverb, chorus, interpolation and
+/// the sample rate stay as they are: the music needs its reverb and chorus, and SDL_mixer gives
+/// the mixer's rate.
+void ConfigureSynthesizer(_fluid_hashtable_t* settings);
+
+/// How many synthesizers have been made through ConfigureSynthesizer in this process: SDL_mixer
+/// makes one for every music it loads.
+int ConfiguredSynthesizers();
+
 /// The music device over SDL_mixer. Opening the audio device and loading the file with its
-/// SoundFont takes about 60-100 ms and 18 MiB, so it happens on a worker thread, started by the
+/// SoundFont takes about 60-100 ms and 5 MiB, so it happens on a worker thread, started by the
 /// first Open(); a program that wants its first frame shown before then gives that Open() only
 /// after the frame (LazyAudio does). Commands given before the load completes are remembered
 /// and applied when it does (a Pause before then is honoured). The file is loaded once and kept

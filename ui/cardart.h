@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The card pictures, the table background and the two icons, rendered from embedded SVG.
+// The card pictures, the table background and the two icons, from the embedded artwork.
 #pragma once
 
 #include <QIcon>
 #include <QPixmap>
 
+#include <functional>
+
+class QObject;
+
 namespace quorix {
 
-/// Renders the artwork on demand at the screen's pixel ratio and keeps what it rendered, so
-/// the window pays only for the pictures it shows.
+/// Loads the artwork on demand at the screen's pixel ratio and keeps what it loaded, so the
+/// window pays only for the pictures it shows. At pixel ratios 1 and 2 the pictures come
+/// pre-rendered from the build; at any other ratio they are rendered from their SVG drawings
+/// through Qt's SVG image plugin, or, where the plugin is missing, scaled from the nearest
+/// pre-rendered ratio.
 class CardArt {
 public:
     /// Logical size of every card picture (faces and backs).
@@ -33,18 +40,25 @@ public:
 
     /// Starts rendering `Background(devicePixelRatio, shown)` on a worker thread, so that it
     /// overlaps with building the window; the next matching `Background` call takes the result.
+    /// Does nothing at ratios whose background is pre-rendered: loading it is quicker than a
+    /// thread.
     static void PrepareBackground(qreal devicePixelRatio, QSize shown);
 
     /// The program's icon, carried by the main window and shown in the About window.
     static QIcon MainIcon();
 
+    /// Reads the program's icon at all its sizes on a worker thread and hands it to `apply` on
+    /// the GUI thread once it is read, if `owner` still exists then; destroying `owner` waits for
+    /// the worker. The window sets its icon this way without the GUI thread decoding pictures.
+    static void LoadMainIconInBackground(QObject* owner, std::function<void(const QIcon&)> apply);
+
     /// The icon with the four operator signs, carried by the About and Check Special windows.
     static QIcon OperatorsIcon();
 
-    /// How many pictures (cards and background, per pixel ratio) have been rendered so far.
+    /// How many pictures (cards and background, per pixel ratio) have been loaded so far.
     static int RenderedCount();
 
-    /// Drops every rendered picture, for example when the window moved to another screen.
+    /// Drops every loaded picture, for example when the window moved to another screen.
     static void ClearCache();
 };
 

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Running work after a window's first frame, and the first-paint hook of the start-up benchmark.
+// Running work after a window's first frame, and the measuring hooks of the start-up benchmark.
 #include "ui/firstpaint.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -34,6 +36,46 @@ private:
     std::function<void()> action_;
 };
 
+void ReportFirstPaint() {
+    std::fputs("first-paint\n", stdout);
+    std::fflush(stdout);
+}
+
+// A 1 ms heartbeat: whatever keeps the GUI thread from the event loop shows as a late beat.
+class StallProbe final : public QObject {
+public:
+    StallProbe(QObject* parent, int milliseconds) : QObject(parent) {
+        beat_.setTimerType(Qt::PreciseTimer);
+        beat_.setInterval(1);
+        connect(&beat_, &QTimer::timeout, this, [this] { Beat(); });
+        connect(&end_, &QTimer::timeout, this, [this] { Finish(); });
+        end_.setSingleShot(true);
+        clock_.start();
+        last_ = clock_.nsecsElapsed();
+        beat_.start();
+        end_.start(milliseconds);
+    }
+
+private:
+    void Beat() {
+        const qint64 now = clock_.nsecsElapsed();
+        longest_ = std::max(longest_, now - last_ - 1'000'000);
+        last_ = now;
+    }
+    void Finish() {
+        Beat();
+        std::printf("longest-stall-us %lld\n", static_cast<long long>(longest_ / 1000));
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    }
+
+    QTimer beat_;
+    QTimer end_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+};
+
 } // namespace
 
 void AfterFirstPaint(QWidget* window, std::function<void()> action) {
@@ -45,12 +87,19 @@ void AfterFirstPaint(QWidget* window, std::function<void()> action) {
 }
 
 void ExitAfterFirstPaintIfAsked(QWidget* window) {
+    if (const char* probe = std::getenv(kStallProbeVariable)) {
+        const int milliseconds = std::max(1, std::atoi(probe));
+        AfterFirstPaint(window, [window, milliseconds] {
+            ReportFirstPaint();
+            new StallProbe(window, milliseconds);
+        });
+        return;
+    }
     if (std::getenv(kFirstPaintExitVariable) == nullptr) {
         return;
     }
     AfterFirstPaint(window, [] {
-        std::fputs("first-paint\n", stdout);
-        std::fflush(stdout);
+        ReportFirstPaint();
         QCoreApplication::exit(0);
     });
 }

@@ -79,8 +79,9 @@ int main(int argc, char* argv[]) {
     quorix::QtDialogs dialogs;
     quorix::QtClock clock;
     quorix::SharedRandom random;
-    // The sound libraries are loaded only after the first frame is on the screen; until then
-    // the music commands wait in LazyAudio.
+    // The sound libraries are loaded only after the first frame is on the screen, on a worker
+    // thread, and only if the music is to play (or by the first sound effect); until then the
+    // music commands wait in LazyAudio.
     quorix::LazyAudio audio(quorix::DataFolder() / "quorix.abc");
     quorix::QtSettingsStore settings;
     quorix::FileTopTen topTen(dialogs, clock);
@@ -88,7 +89,7 @@ int main(int argc, char* argv[]) {
 
     quorix::FormQuorix window(table, dialogs);
     dialogs.SetParent(&window);
-    quorix::AfterFirstPaint(&window, [&audio] { audio.Load(); });
+    quorix::AfterFirstPaint(&window, [&audio] { audio.LoadWhenMusicPlays(); });
     // Watched after the load: the last filter installed sees the paint first, so the measuring
     // hook reports the frame before the load runs.
     quorix::ExitAfterFirstPaintIfAsked(&window);

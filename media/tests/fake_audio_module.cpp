@@ -6,7 +6,12 @@
 #include <string>
 #include <utility>
 
+#include <pthread.h>
+
 namespace {
+
+// The thread that loaded the module: the dynamic loader makes the module's objects there.
+const pthread_t loadingThread = pthread_self();
 
 // Kept in the module, as the real device keeps its state there: the test reads it through
 // the functions exported below.
@@ -73,4 +78,9 @@ extern "C" __attribute__((visibility("default"))) void FakeAudioFinish() {
     if (finishedHandler) {
         finishedHandler();
     }
+}
+
+/// The thread that loaded the module, as pthread_self() saw it there.
+extern "C" __attribute__((visibility("default"))) unsigned long FakeAudioLoadingThread() {
+    return static_cast<unsigned long>(loadingThread);
 }

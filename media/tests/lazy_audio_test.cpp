@@ -13,6 +13,8 @@
 
 #include <filesystem>
 
+#include <pthread.h>
+
 using namespace quorix;
 
 namespace {
@@ -29,6 +31,12 @@ public:
         using CallsFunction = const char* (*)();
         auto calls = reinterpret_cast<CallsFunction>(library_.resolve("FakeAudioCalls"));
         return calls != nullptr ? QString::fromUtf8(calls()) : QStringLiteral("<no module>");
+    }
+    /// The thread that loaded the module; 0 when it is not there.
+    unsigned long LoadingThread() {
+        using ThreadFunction = unsigned long (*)();
+        auto thread = reinterpret_cast<ThreadFunction>(library_.resolve("FakeAudioLoadingThread"));
+        return thread != nullptr ? thread() : 0;
     }
     void Reset() { Call("FakeAudioReset"); }
     void Finish() { Call("FakeAudioFinish"); }
@@ -98,6 +106,69 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(audio.IsLoaded());
         QCOMPARE(fake_.Calls(), QString("create music.abc;open;play"));
+    }
+
+    // ---- the background load after the first frame
+
+    // Music off at start: the module stays out until the player turns the music on, and then
+    // the commands of the start arrive before that Play.
+    void musicThatStaysOffLoadsNothing() {
+        LazyAudio audio("music.abc", kFakeModule);
+        audio.Music().SetFinishedHandler([] {});
+        audio.Music().Open();
+        audio.Music().Pause();
+        audio.LoadWhenMusicPlays();
+        QCoreApplication::processEvents();
+        QVERIFY(!audio.IsLoaded());
+        QCOMPARE(fake_.Calls(), QString());
+
+        audio.Music().Play();
+        QTRY_VERIFY(audio.IsLoaded());
+        QCOMPARE(fake_.Calls(), QString("create music.abc;handler;open;pause;play"));
+    }
+
+    // Music on at start: the libraries come in on another thread; the GUI thread only makes
+    // the backend, when its event loop runs again. A copy of the fake is loaded nowhere yet,
+    // so its objects show the thread that loaded it.
+    void musicThatPlaysLoadsOffTheGuiThread() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString module = dir.filePath("libquorix_audio.so");
+        QVERIFY(QFile::copy(QString::fromStdString(kFakeModule.string()), module));
+        LazyAudio audio("music.abc", module.toStdString());
+        audio.Music().Open();
+        audio.Music().Play();
+        audio.LoadWhenMusicPlays();
+        QVERIFY(!audio.IsLoaded());
+        QTRY_VERIFY(audio.IsLoaded());
+        FakeModule copy(module.toStdString());
+        QCOMPARE(copy.Calls(), QString("create music.abc;open;play"));
+        QVERIFY(copy.LoadingThread() != 0);
+        QVERIFY(copy.LoadingThread() != static_cast<unsigned long>(pthread_self()));
+    }
+
+    // A sound effect cannot wait for the event loop: it finishes the load under way itself,
+    // and the load is not made twice.
+    void aSoundDuringTheBackgroundLoadFinishesIt() {
+        LazyAudio audio("music.abc", kFakeModule);
+        audio.Music().Open();
+        audio.Music().Play();
+        audio.LoadWhenMusicPlays();
+        audio.Waves().PlayResourceWave(1005);
+        QVERIFY(audio.IsLoaded());
+        QCoreApplication::processEvents();
+        QCOMPARE(fake_.Calls(), QString("create music.abc;open;play;wave 1005"));
+    }
+
+    // The program may end while the libraries are still coming in: nothing is made then.
+    void aLoadUnderWayWhenTheRunEndsIsDropped() {
+        {
+            LazyAudio audio("music.abc", kFakeModule);
+            audio.Music().Play();
+            audio.LoadWhenMusicPlays();
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(fake_.Calls(), QString());
     }
 
     void aSoundBeforeTheLoadLoadsTheModule() {

@@ -3,6 +3,7 @@
 // read back from the file and measured.
 #include "media/audio.h"
 #include "media/music.h"
+#include "media/soundfont.h"
 #include "media/wave.h"
 
 #include <QCoreApplication>
@@ -13,12 +14,15 @@
 #include <QThread>
 
 #include <SDL_mixer.h>
+#include <fluidsynth.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -235,6 +239,60 @@ void WriteMidi(const QString& path, const std::vector<TestNote>& notes, double e
     if (out.open(QIODevice::WriteOnly)) {
         out.write(file);
     }
+}
+
+/// A type-0 MIDI file of one track whose events (delta times included) are `events` in hex.
+void WriteRawMidi(const QString& path, const char* events) {
+    const QByteArray track = QByteArray::fromHex(events) + QByteArray::fromHex("00ff2f00");
+    QByteArray file = QByteArray::fromHex("4d546864 00000006 0000 0001 01e0");
+    file += "MTrk";
+    const auto size = static_cast<uint32_t>(track.size());
+    for (int shift : {24, 16, 8, 0}) {
+        file += static_cast<char>(size >> shift);
+    }
+    file += track;
+    QFile out(path);
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(file);
+    }
+}
+
+/// Renders `seconds` of `midiFile` offline with a synthesizer configured like the music's, its
+/// SoundFont loaded inside or outside a ScopedMusicForSoundFont; also counts its presets.
+std::vector<int16_t> RenderOffline(const char* midiFile, bool scoped, double seconds,
+                                   int* presets) {
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_setnum(settings, "synth.sample-rate", 44100);
+    fluid_settings_setstr(settings, "player.timing-source", "sample");
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    {
+        std::optional<ScopedMusicForSoundFont> scope;
+        if (scoped) {
+            scope.emplace(midiFile);
+        }
+        fluid_synth_sfload(synth, DefaultSoundFont().c_str(), 1);
+    }
+    *presets = 0;
+    if (fluid_sfont_t* sfont = fluid_synth_get_sfont(synth, 0)) {
+        fluid_sfont_iteration_start(sfont);
+        while (fluid_sfont_iteration_next(sfont) != nullptr) {
+            ++*presets;
+        }
+    }
+    fluid_player_t* player = new_fluid_player(synth);
+    fluid_player_add(player, midiFile);
+    fluid_player_set_loop(player, -1);
+    fluid_player_play(player);
+    std::vector<int16_t> pcm;
+    std::vector<int16_t> block(2 * 1024);
+    for (int frames = 0; frames < 44100 * seconds; frames += 1024) {
+        fluid_synth_write_s16(synth, 1024, block.data(), 0, 2, block.data(), 1, 2);
+        pcm.insert(pcm.end(), block.begin(), block.end());
+    }
+    delete_fluid_player(player);
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+    return pcm;
 }
 
 constexpr float kSilence = 0.01f; // about -40 dB
@@ -551,6 +609,115 @@ private slots:
         QVERIFY(audio.WaitForSeconds(0.5));
         const Recording rec = audio.Finish();
         QVERIFY(rec.Peak(ready, ready + 0.5) > kSound);
+    }
+
+    // SDL_mixer's synthesizer comes through ConfigureSynthesizer, which changes what the music
+    // needs and leaves the effects that colour its sound alone.
+    void theMusicSynthesizerIsConfigured() {
+        const int before = ConfiguredSynthesizers();
+        DiskAudio audio(Path("configured.raw"));
+        SdlMusicDevice music(Path("steps.mid").toStdString());
+        music.Open();
+        QVERIFY(music.WaitUntilReady());
+        QCOMPARE(ConfiguredSynthesizers(), before + 1);
+
+        fluid_settings_t* settings = new_fluid_settings();
+        ConfigureSynthesizer(settings);
+        int value = 0;
+        QVERIFY(fluid_settings_getint(settings, "synth.dynamic-sample-loading", &value) ==
+                FLUID_OK);
+        QCOMPARE(value, 1);
+        QVERIFY(fluid_settings_getint(settings, "synth.polyphony", &value) == FLUID_OK);
+        QCOMPARE(value, kMusicPolyphony);
+        QVERIFY(fluid_settings_getint(settings, "synth.reverb.active", &value) == FLUID_OK);
+        QCOMPARE(value, 1);
+        QVERIFY(fluid_settings_getint(settings, "synth.chorus.active", &value) == FLUID_OK);
+        QCOMPARE(value, 1);
+        delete_fluid_settings(settings);
+    }
+
+    // The voice limit is chosen for the shipped music: at its busiest, a loop and a half of it
+    // rendered offline, it leaves at least 8 voices free, so no note is ever cut short.
+    void theShippedMusicFitsThePolyphony() {
+        fluid_settings_t* settings = new_fluid_settings();
+        fluid_settings_setnum(settings, "synth.sample-rate", 44100);
+        fluid_settings_setstr(settings, "player.timing-source", "sample");
+        fluid_synth_t* synth = new_fluid_synth(settings);
+        QVERIFY(synth != nullptr);
+        QVERIFY(fluid_synth_sfload(synth, DefaultSoundFont().c_str(), 1) != FLUID_FAILED);
+        fluid_player_t* player = new_fluid_player(synth);
+        QVERIFY(fluid_player_add(player, QUORIX_MUSIC_FILE) == FLUID_OK);
+        fluid_player_set_loop(player, -1);
+        fluid_player_play(player);
+        std::vector<int16_t> block(2 * 1024);
+        int busiest = 0;
+        for (int frames = 0; frames < 44100 * 87; frames += 1024) {
+            fluid_synth_write_s16(synth, 1024, block.data(), 0, 2, block.data(), 1, 2);
+            busiest = std::max(busiest, fluid_synth_get_active_voice_count(synth));
+        }
+        delete_fluid_player(player);
+        delete_fluid_synth(synth);
+        delete_fluid_settings(settings);
+        qInfo("music: at most %d voices at once", busiest);
+        QVERIFY(busiest > 8); // it did play
+        QVERIFY2(busiest <= kMusicPolyphony - 8, qPrintable(QString::number(busiest)));
+    }
+
+    // ---- only the instruments the music plays
+
+    void theProgramsOfAMusicFile_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("programs"); // "none": the whole SoundFont is needed
+        QTest::newRow("shipped music") << QString(QUORIX_MUSIC_FILE) << "0 32 46 48 73";
+        QTest::newRow("organ, running status") << Path("organ.mid") << "0 19";
+        QTest::newRow("drum channel") << Path("drums.mid") << "none";
+        QTest::newRow("bank select") << Path("bank.mid") << "none";
+        QTest::newRow("not a MIDI file") << Path("garbage.mid") << "none";
+        QTest::newRow("no file") << Path("absent.mid") << "none";
+    }
+    void theProgramsOfAMusicFile() {
+        QFETCH(QString, file);
+        QFETCH(QString, programs);
+        // Program 19, then two notes under one status byte.
+        WriteRawMidi(Path("organ.mid"), "00c013 00903c64 603c00 003e64 603e00");
+        WriteRawMidi(Path("drums.mid"), "00c013 00993c64 00893c00");
+        WriteRawMidi(Path("bank.mid"), "00b00001 00c013 00903c64 00803c00");
+        QFile garbage(Path("garbage.mid"));
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write("MThd but nothing after it");
+        garbage.close();
+        const auto found = ProgramsOfMusic(file.toStdString());
+        QString text = "none";
+        if (found) {
+            QStringList numbers;
+            for (int program : *found) {
+                numbers << QString::number(program);
+            }
+            text = numbers.join(' ');
+        }
+        QCOMPARE(text, programs);
+    }
+
+    // The shipped music with only its instruments loaded: a handful of presets instead of all,
+    // and the same sound, sample for sample, through the loop's seam.
+    void theMusicSoundsTheSameWithOnlyItsInstruments() {
+        int allPresets = 0;
+        int keptPresets = 0;
+        const auto whole = RenderOffline(QUORIX_MUSIC_FILE, false, 60, &allPresets);
+        const auto cut = RenderOffline(QUORIX_MUSIC_FILE, true, 60, &keptPresets);
+        qInfo("SoundFont: %d presets, %d kept for the music", allPresets, keptPresets);
+        QVERIFY(allPresets > 100);
+        QCOMPARE(keptPresets, 6); // its four, the piano and the drum kit
+        QCOMPARE(cut.size(), whole.size());
+        QVERIFY(*std::max_element(whole.begin(), whole.end()) > 1000); // it did play
+        QVERIFY(cut == whole);
+    }
+
+    // Damaged preset data is not cut (the whole file is read, as without the loader).
+    void damagedPresetDataIsNotCut() {
+        QVERIFY(!KeepPrograms(std::string(), {0}));
+        QVERIFY(!KeepPrograms(std::string("phdr\x26\0\0\0", 8), {0}));
+        QVERIFY(!KeepPrograms(std::string(200, 'x'), {0}));
     }
 
     // The shipped music: how it sounds, how loud, and that its end runs into its beginning.

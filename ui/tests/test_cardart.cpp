@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QtTest>
 
 #include <cmath>
@@ -61,6 +62,43 @@ double Luminance(const QImage& image, int cx, int cy) {
     return sum / n;
 }
 
+// The drawing of `full` logical size as the SVG renderer paints it at `dpr`: its top left
+// `part`.
+QImage DrawnFromSvg(const QString& path, QSize full, QSize part, qreal dpr) {
+    QSvgRenderer renderer(path);
+    QImage image(qRound(full.width() * dpr), qRound(full.height() * dpr),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    painter.end();
+    return image.copy(0, 0, qRound(part.width() * dpr), qRound(part.height() * dpr))
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+// The largest difference of any channel of any pixel; images of different sizes differ by 255.
+int LargestDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return 255;
+    }
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor ca = a.pixelColor(x, y);
+            const QColor cb = b.pixelColor(x, y);
+            // A clear pixel has no colour to compare.
+            const bool clear = ca.alpha() == 0 && cb.alpha() == 0;
+            largest = std::max({largest, std::abs(ca.alpha() - cb.alpha()),
+                                clear ? 0 : std::abs(ca.red() - cb.red()),
+                                clear ? 0 : std::abs(ca.green() - cb.green()),
+                                clear ? 0 : std::abs(ca.blue() - cb.blue())});
+        }
+    }
+    return largest;
+}
+
 } // namespace
 
 class TestCardArt : public QObject {
@@ -89,7 +127,7 @@ private slots:
     void everyPictureHasItsSize_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<qreal>("dpr");
-        for (qreal dpr : {1.0, 2.0}) {
+        for (qreal dpr : {1.0, 1.5, 2.0}) {
             for (int i = 0; i < CardArt::kPictureCount; ++i) {
                 QTest::addRow("picture %d at %g", i, dpr) << i << dpr;
             }
@@ -101,13 +139,106 @@ private slots:
         QFETCH(qreal, dpr);
         const QPixmap pixmap = CardArt::Picture(index, dpr);
         QVERIFY(!pixmap.isNull());
-        QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(71, 96));
+        // Whole device pixels: at a ratio like 1.5 the logical size is off by a fraction.
         QCOMPARE(pixmap.size(), QSize(qRound(71 * dpr), qRound(96 * dpr)));
+        QVERIFY(std::abs(pixmap.deviceIndependentSize().width() - 71) < 0.5);
+        QCOMPARE(pixmap.deviceIndependentSize().height(), 96.0);
         QCOMPARE(pixmap.devicePixelRatio(), dpr);
         const QImage image = ImageOf(pixmap);
         // Rounded corners leave the very corner clear, and the middle is painted.
         QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
         QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2).alpha(), 255);
+    }
+
+    // Pre-rendered (ratios 1 and 2) or rendered now through the image plugin (any other ratio),
+    // each picture is its drawing: at most a rounding step apart in any channel.
+    void picturesAreTheirDrawings_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<qreal>("dpr");
+        for (qreal dpr : {1.0, 1.5, 2.0}) {
+            for (int i = 0; i < CardArt::kPictureCount; ++i) {
+                QTest::addRow("picture %d at %g", i, dpr) << i << dpr;
+            }
+            QTest::addRow("background at %g", dpr) << -1 << dpr;
+        }
+    }
+    void picturesAreTheirDrawings() {
+        QFETCH(int, index);
+        QFETCH(qreal, dpr);
+        QImage shown;
+        QImage drawn;
+        if (index < 0) {
+            // The part the window shows, as the window asks for it.
+            const QSize part(511, 247);
+            shown = ImageOf(CardArt::Background(dpr, part));
+            drawn = DrawnFromSvg(":/art/background.svg", QSize(640, 420), part, dpr);
+        } else {
+            shown = ImageOf(CardArt::Picture(index, dpr));
+            const QString name =
+                index >= CardArt::kFirstBack
+                    ? QStringLiteral("back-%1").arg(index)
+                    : QStringLiteral("card-%1").arg(index, 2, 10, QLatin1Char('0'));
+            drawn = DrawnFromSvg(":/art/" + name + ".svg", QSize(71, 96), QSize(71, 96), dpr);
+        }
+        const int difference = LargestDifference(shown, drawn);
+        QVERIFY2(difference <= 2, qPrintable(QStringLiteral("differs by %1").arg(difference)));
+    }
+
+    void iconsAreTheirDrawings() {
+        for (const QString& name :
+             {QStringLiteral("icon-main"), QStringLiteral("icon-operators")}) {
+            const QIcon icon =
+                name == QLatin1String("icon-main") ? CardArt::MainIcon() : CardArt::OperatorsIcon();
+            for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+                QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+                QSvgRenderer renderer(":/art/" + name + ".svg");
+                QImage drawn(size, size, QImage::Format_ARGB32_Premultiplied);
+                drawn.fill(Qt::transparent);
+                QPainter painter(&drawn);
+                painter.setRenderHint(QPainter::Antialiasing);
+                renderer.render(&painter, QRectF(0, 0, size, size));
+                painter.end();
+                const int difference =
+                    LargestDifference(ImageOf(icon.pixmap(QSize(size, size))),
+                                      drawn.convertToFormat(QImage::Format_ARGB32));
+                QVERIFY2(difference <= 2, qPrintable(QStringLiteral("%1 at %2 differs by %3")
+                                                         .arg(name)
+                                                         .arg(size)
+                                                         .arg(difference)));
+            }
+        }
+    }
+
+    // The window's icon read on a worker thread: it arrives through the event loop, whole, and
+    // is the icon MainIcon() gives.
+    void theMainIconArrivesFromTheBackground() {
+        QObject owner;
+        QIcon got;
+        int calls = 0;
+        CardArt::LoadMainIconInBackground(&owner, [&](const QIcon& icon) {
+            got = icon;
+            ++calls;
+        });
+        QVERIFY(got.isNull()); // never on the calling thread's stack
+        QTRY_COMPARE(calls, 1);
+        for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+            QVERIFY(got.availableSizes().contains(QSize(size, size)));
+        }
+        QCOMPARE(ImageOf(got.pixmap(QSize(48, 48))),
+                 ImageOf(CardArt::MainIcon().pixmap(QSize(48, 48))));
+        QCoreApplication::processEvents();
+        QCOMPARE(calls, 1);
+    }
+
+    // A window closed before its icon is read never hears of it.
+    void anIconForAnOwnerAlreadyGoneIsDropped() {
+        int calls = 0;
+        {
+            QObject owner;
+            CardArt::LoadMainIconInBackground(&owner, [&calls](const QIcon&) { ++calls; });
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(calls, 0);
     }
 
     void indicesOutsideTheStoreGiveNothing() {
@@ -211,6 +342,24 @@ private slots:
         QCOMPARE(ops.pixelColor(9, 9).red() > 150 && ops.pixelColor(9, 9).green() < 90, true);
         const QImage icon = main.pixmap(QSize(32, 32)).toImage();
         QVERIFY(icon.pixelColor(16, 16).alpha() > 0);
+    }
+
+    // An installation without Qt's SVG plugin still shows every picture at any ratio: the
+    // nearest pre-rendered one, scaled. Runs last: it takes the plugins away from this process.
+    void withoutTheSvgPluginPicturesAreScaled() {
+        const QStringList paths = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({});
+        CardArt::ClearCache();
+        const QPixmap card = CardArt::Picture(5, 1.25);
+        const QPixmap background = CardArt::Background(1.25, QSize(511, 247));
+        QCoreApplication::setLibraryPaths(paths);
+        QCOMPARE(card.size(), QSize(89, 120));
+        QCOMPARE(background.size(), QSize(639, 309));
+        const QImage image = ImageOf(card);
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(image.pixelColor(44, 60).alpha(), 255);
+        QVERIFY(CountInk(ImageOf(CardArt::Picture(5, 1.0))).red > 0);
+        QVERIFY(CountInk(image).red > 100);
     }
 
     // Not a check: writes the pictures for a person to look at, when asked to.
