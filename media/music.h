@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Background music: the MIDI file beside the program, looped through SDL_mixer and FluidSynth.
+// Background music: the MIDI file from the game's data folder, looped through SDL_mixer and FluidSynth.
 #pragma once
 
 #include "media/ports.h"
