@@ -35,6 +35,12 @@ source "$root_of_repo/tools/xserver.sh"
 echo "== $(basename "$deb")"
 dpkg-deb --field "$deb" Package Version Architecture Depends
 dpkg-deb --contents "$deb" | awk '{ print $1, $6 }'
+# What the game opens at run time, which dpkg-shlibdeps cannot see, must be named by hand: the
+# SoundFont, FluidSynth under SDL_mixer, and the SVG image plugin for unusual pixel ratios.
+depends=$(dpkg-deb --field "$deb" Depends)
+for needed in timgm6mb-soundfont libfluidsynth3 libqt6svg6 libqt6gui6 libsdl2-mixer-2.0-0; do
+    [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
+done
 
 echo "== lintian"
 # Errors fail the check; the warnings that remain are explained in the packaging notes.

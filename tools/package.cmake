@@ -41,14 +41,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORIX_HOME_PAGE}")
 # The libraries the programs and the audio module link, with their versions, come from
-# dpkg-shlibdeps. What is opened only at run time no tool can see: the General MIDI SoundFont
-# that the music names, and FluidSynth, which plays it and which SDL_mixer opens with dlopen
-# where it is built to (Debian's links it, so there it also comes with libsdl2-mixer-2.0-0).
+# dpkg-shlibdeps; FluidSynth among them, as the audio module links it to set up the synthesizer
+# that SDL_mixer makes. What is opened only at run time no tool can see: the General MIDI
+# SoundFont that the music names.
 # Qt's xcb platform plugin ships in libqt6gui6, which the program links. The pictures come
 # pre-rendered for pixel ratios 1 and 2; any other ratio draws them through Qt's SVG image
 # plugin, which libqt6svg6 holds and which the program does not link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfluidsynth3, timgm6mb-soundfont, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "timgm6mb-soundfont, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)
