@@ -11,6 +11,18 @@
 
 namespace quorix {
 
+std::string Token::Text() const {
+    return kind == TokenKind::Number ? std::to_string(value) : std::string(1, symbol);
+}
+
+std::string FormulaText(std::span<const Token> tokens) {
+    std::string text;
+    for (const Token& token : tokens) {
+        text += token.Text();
+    }
+    return text;
+}
+
 double EvaluateFormula(std::string& formula, Dialogs& dialogs, Random& random) {
     // Only the lower-case "x" is the multiplication key; an upper-case "X" stays, so that the
     // evaluator names it in its message instead of silently accepting it.

@@ -4,10 +4,42 @@
 
 #include "ui/ports.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace quorix {
+
+/// What a piece of a display formula is: a card value, one of the four operators, or a bracket.
+enum class TokenKind : std::uint8_t { Number, Operator, Open, Close };
+
+/// One piece of a display formula, as a card click or an operator button enters it.
+struct Token {
+    TokenKind kind = TokenKind::Number;
+    /// A number's value; 0 for the other kinds.
+    int value = 0;
+    /// An operator's symbol: '+', '-', 'x' (times) or '%' (divided by); '(' or ')' for a
+    /// bracket; 0 for a number.
+    char symbol = 0;
+
+    static constexpr Token Number(int v) { return {TokenKind::Number, v, 0}; }
+    static constexpr Token Operator(char op) { return {TokenKind::Operator, 0, op}; }
+    static constexpr Token Open() { return {TokenKind::Open, 0, '('}; }
+    static constexpr Token Close() { return {TokenKind::Close, 0, ')'}; }
+
+    /// The token as the formula shows it: "7", "10", "x", "(".
+    std::string Text() const;
+
+    friend bool operator==(const Token&, const Token&) = default;
+};
+
+/// A formula as the sequence of its tokens.
+using Formula = std::vector<Token>;
+
+/// The display text of `tokens`: their texts one after another, without blanks.
+std::string FormulaText(std::span<const Token> tokens);
 
 /// The value of a display formula: rewrites every lower-case "x" to "*" and every "%" to "/" in
 /// `formula` (in place), then evaluates it. Answers 0 when the evaluator rejects the text (it has
