@@ -3,11 +3,9 @@
 // keyboard, the sound switches and the settings they are stored in.
 #include "game/table.h"
 
-#include "arith/formula.h"
-#include "solver/help.h"
+#include "arith/numtext.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -15,51 +13,43 @@ namespace quorix {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kOperatorCaptions = {"+", "-", "x", "%", "(", ")"};
-const std::string kRight = "Right!";
-const std::string kWrong = "Wrong, try again!";
-// The zero that numbers held as text start from. Assigned from a string, not the literal: GCC 12
-// at -O3 takes a one-character literal assignment for an overlapping copy (a false -Wrestrict).
-const std::string kZeroText = "0";
+constexpr std::array<char, GameTable::kOperatorButtons> kOperatorSymbols = {'+', '-', 'x',
+                                                                            '%', '(', ')'};
+constexpr std::array<std::string_view, GameTable::kOperatorButtons> kOperatorCaptions = {
+    "+", "-", "x", "%", "(", ")"};
 
-// Round to nearest, ties to even, then saturate: a count of seconds too large for 16 bits still
-// reads as "very long" rather than wrapping to a short (or negative) time.
-std::int16_t ToInt16(double value) {
-    const double rounded = RoundHalfEven(value);
-    if (!(rounded >= std::numeric_limits<std::int16_t>::min())) {
-        return std::numeric_limits<std::int16_t>::min();
-    }
-    if (rounded > std::numeric_limits<std::int16_t>::max()) {
-        return std::numeric_limits<std::int16_t>::max();
-    }
-    return static_cast<std::int16_t>(rounded);
-}
+// The sound effects' resources: one click, and three of each verdict to choose from.
+constexpr int kClickWave = 1005;
+constexpr int kFirstGoodWave = 1006;
+constexpr int kFirstBadWave = 1002;
+constexpr int kWavesPerVerdict = 3;
 
-std::int64_t ToInt64(double value) {
-    const double rounded = RoundHalfEven(value);
-    if (!(rounded > -9.0e18 && rounded < 9.0e18)) {
-        return 0;
-    }
-    return static_cast<std::int64_t>(rounded);
+// A count of seconds too large for 16 bits still reads as "very long" rather than wrapping to a
+// short (or negative) time.
+std::int16_t Saturate16(std::int64_t value) {
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
 } // namespace
 
-std::string HandScore(std::int16_t elapsed, std::int16_t bonus) {
+std::int32_t HandScore(std::int16_t elapsed, std::int16_t bonus) {
     // A negative time cannot come from the clock; it counts as the fastest band, not as a
     // score table row that does not exist.
-    const int k = elapsed < 0 ? 0 : elapsed / 50;
-    std::int32_t score = 0;
-    if (k == 0) {
-        score = bonus + 50000;
-    } else if (k == 1) {
-        score = static_cast<std::int32_t>(RoundHalfEven(bonus / 2.0)) + 45000;
-    } else if (k == 2) {
-        score = 40000;
-    } else if (k <= 9) {
-        score = (10 - k) * 5000;
+    const int band = elapsed < 0 ? 0 : elapsed / 50;
+    if (band == 0) {
+        return bonus + 50000;
     }
-    return std::to_string(score);
+    if (band == 1) {
+        return static_cast<std::int32_t>(RoundHalfEven(bonus / 2.0)) + 45000;
+    }
+    if (band == 2) {
+        return 40000;
+    }
+    if (band <= 9) {
+        return (10 - band) * 5000;
+    }
+    return 0;
 }
 
 GameTable::GameTable(Dialogs& dialogs, Clock& clock, Random& random, WavePlayer& wavePlayer,
@@ -73,13 +63,13 @@ GameTable::~GameTable() {
     }
 }
 
-std::string_view GameTable::MOperatorCaption(int index) {
-    return kOperatorCaptions.at(static_cast<std::size_t>(index));
+std::string_view GameTable::OperatorCaption(int button) {
+    return kOperatorCaptions.at(static_cast<std::size_t>(button));
 }
 
-void GameTable::Render() {
-    if (render_) {
-        render_();
+void GameTable::Notify(Refresh refresh) {
+    if (changed_) {
+        changed_(refresh);
     }
 }
 
@@ -88,130 +78,126 @@ int GameTable::AvailableCards() const {
         std::count_if(cards_.begin(), cards_.end(), [](const TableCard& c) { return c.enabled; }));
 }
 
-// ---- window events
+bool GameTable::HandOnTable() const {
+    return state_.handNumber >= 1 && state_.handNumber <= kHands;
+}
 
-void GameTable::FormLoad() {
+// ---- what the player does
+
+void GameTable::Start() {
+    const ChangeNotice notice(*this);
     random_.SeedFromClock();
     const int back = static_cast<int>(std::floor(random_.Next() * 4 + 40));
-    state_.cardBack = static_cast<std::int16_t>(std::clamp(back, 40, 43));
+    state_.cardBack = std::clamp(back, 40, 43);
     for (TableCard& card : cards_) {
-        card.valueText = kZeroText;
+        card.value = 0;
         card.enabled = false;
         card.picture = state_.cardBack;
     }
-    actionEnabled_.fill(false);
-    operatorEnabled_.fill(false);
-    noSolutionEnabled_ = false;
-    clearFormulaEnabled_ = false;
+    nextEnabled_ = false;
+    hintEnabled_ = false;
+    solverEnabled_ = false;
+    entryEnabled_ = false;
 
     music_.SetFinishedHandler([this] { MusicFinished(); });
     musicHooked_ = true;
-    ControlMusic(0);
-    PlaySoundEffect(0);
+    music_.Open();
 
-    backgroundChecked_ = settings_.LoadSetting("BackSong") == "On";
-    ControlMusic(backgroundChecked_ ? 1 : 2);
-    soundEffectChecked_ = settings_.LoadSetting("SoundEffect") == "On";
-    state_.soundEffectsOn = soundEffectChecked_;
+    musicOn_ = settings_.LoadSetting("BackSong") == "On";
+    if (musicOn_) {
+        music_.Play();
+    } else {
+        music_.Pause();
+    }
+    soundEffectsOn_ = settings_.LoadSetting("SoundEffect") == "On";
 
     ShowStatus("To start, select menu Game/New");
 }
 
-void GameTable::FormUnload() {
-    settings_.StoreSetting("BackSong", backgroundChecked_ ? "On" : "Off");
-    settings_.StoreSetting("SoundEffect", soundEffectChecked_ ? "On" : "Off");
+void GameTable::SaveSwitches() {
+    settings_.StoreSetting("BackSong", musicOn_ ? "On" : "Off");
+    settings_.StoreSetting("SoundEffect", soundEffectsOn_ ? "On" : "Off");
 }
 
-void GameTable::START_Click() {
+void GameTable::NewGame() {
+    const ChangeNotice notice(*this);
     ShuffleDeck(deck_, random_);
-    PlaySoundEffect(0);
     state_.handNumber = 0;
     DealNextHand();
-    UpdateClock(0);
+    StartHandClock(true);
 }
 
-void GameTable::ActionCtrl_Click(int index) {
-    if (index < 0 || index > 2 || !actionEnabled_[static_cast<std::size_t>(index)]) {
+void GameTable::Next() {
+    if (!nextEnabled_) {
         return;
     }
-    switch (index) {
-    case kNext:
-        DealNextHand();
-        UpdateClock(10);
-        break;
-    case kHint:
-        GiveHint(*this);
-        break;
-    case kSolver:
-        ShowSolution(*this);
-        break;
-    }
+    const ChangeNotice notice(*this);
+    DealNextHand();
+    StartHandClock(false);
 }
 
-void GameTable::Card_Click(int index) {
-    if (index < 0 || index >= kPositions || !cards_[static_cast<std::size_t>(index)].enabled) {
+void GameTable::PlayCard(int position) {
+    if (position < 0 || position >= kPositions ||
+        !cards_[static_cast<std::size_t>(position)].enabled) {
         return;
     }
-    if (!EnterNumber(cards_[static_cast<std::size_t>(index)].valueText)) {
+    const ChangeNotice notice(*this);
+    if (!EnterNumber(cards_[static_cast<std::size_t>(position)].value)) {
         return;
     }
-    UseCard(index);
+    UseCard(position);
     CheckFormula();
 }
 
-void GameTable::MOperator_Click(int index) {
-    if (index < 0 || index > 5 || !operatorEnabled_[static_cast<std::size_t>(index)]) {
+void GameTable::PlayOperator(int button) {
+    if (button < 0 || button >= kOperatorButtons || !entryEnabled_) {
         return;
     }
-    EnterOperator(std::string(MOperatorCaption(index)));
+    const ChangeNotice notice(*this);
+    EnterOperator(kOperatorSymbols[static_cast<std::size_t>(button)]);
 }
 
-void GameTable::ClearFormula_Click() {
-    if (!clearFormulaEnabled_ || state_.handNumber < 1 || state_.handNumber > kHands) {
+void GameTable::Erase() {
+    if (!entryEnabled_ || !HandOnTable()) {
         return;
     }
+    const ChangeNotice notice(*this);
     ResetEntry();
     for (int k = 0; k < kPositions; ++k) {
         cards_[static_cast<std::size_t>(k)].picture = deck_.At(state_.handNumber, k + 1);
     }
 }
 
-void GameTable::NoSolution_Click() {
-    if (!noSolutionEnabled_) {
-        return;
-    }
-    NoSolution(*this);
-}
-
-void GameTable::KeyPress(char16_t key) {
+void GameTable::TypeKey(char16_t key) {
     // Keys count only while Next is available: not before the first game and not in the tenth
     // hand, which is played with the mouse.
-    if (!actionEnabled_[kNext]) {
+    if (!nextEnabled_) {
         return;
     }
+    const ChangeNotice notice(*this);
     if (key == u'X' || key == u'*') {
         key = u'x';
     } else if (key == u'/' || key == u'\\') {
         key = u'%';
     }
-    for (int i = 0; i < 6; ++i) {
-        if (key == static_cast<char16_t>(MOperatorCaption(i)[0])) {
+    for (int button = 0; button < kOperatorButtons; ++button) {
+        if (key == static_cast<char16_t>(kOperatorSymbols[static_cast<std::size_t>(button)])) {
             if (state_.pendingOne) {
-                PressCardByKey(1, true);
+                PlayCardWithValue(1);
             }
-            MOperator_Click(i);
+            PlayOperator(button);
             state_.pendingOne = false;
             return;
         }
     }
     if (key == u'a' || key == u'A') {
         state_.pendingOne = false;
-        PressCardByKey(1, true);
+        PlayCardWithValue(1);
         return;
     }
     if (key < u'0' || key > u'9') {
         if (state_.pendingOne) {
-            PressCardByKey(1, true);
+            PlayCardWithValue(1);
         }
         state_.pendingOne = false;
         return;
@@ -220,15 +206,14 @@ void GameTable::KeyPress(char16_t key) {
     int tens = 0;
     for (const TableCard& card : cards_) {
         if (card.enabled) {
-            const double value = LeadingNumber(card.valueText);
-            ones += value == 1 ? 1 : 0;
-            tens += value == 10 ? 1 : 0;
+            ones += card.value == 1 ? 1 : 0;
+            tens += card.value == 10 ? 1 : 0;
         }
     }
     if (ones == 0 || tens == 0) {
         // Only one of the two kinds is there, so "1" can mean only that one.
         state_.pendingOne = false;
-        PressCardByKey(key, false);
+        PlayCardStartingWith(key);
         return;
     }
     if (key == u'1' && !state_.pendingOne) {
@@ -236,61 +221,65 @@ void GameTable::KeyPress(char16_t key) {
         return;
     }
     if (key == u'0' && state_.pendingOne) {
-        PressCardByKey(10, true);
+        PlayCardWithValue(10);
         state_.pendingOne = false;
         return;
     }
     if (state_.pendingOne) {
-        PressCardByKey(1, true);
+        PlayCardWithValue(1);
     }
-    PressCardByKey(key, false);
+    PlayCardStartingWith(key);
     state_.pendingOne = false;
 }
 
-void GameTable::Timer1_Timer() {
-    if (!timerEnabled_) {
+void GameTable::Tick() {
+    if (!clockRunning_ || !bonus_) {
         return;
     }
-    const std::int64_t bonus = ToInt64(LeadingNumber(clockTick_));
-    clockTick_ = bonus < 100 ? "0" : std::to_string(bonus - 100);
+    const ChangeNotice notice(*this);
+    *bonus_ = *bonus_ < kBonusPerTick ? 0 : *bonus_ - kBonusPerTick;
 }
 
-void GameTable::mnuBackground_Click() {
-    backgroundChecked_ = !backgroundChecked_;
-    ControlMusic(backgroundChecked_ ? 1 : 2);
+void GameTable::ToggleMusic() {
+    const ChangeNotice notice(*this);
+    musicOn_ = !musicOn_;
+    if (musicOn_) {
+        music_.Play();
+    } else {
+        music_.Pause();
+    }
 }
 
-void GameTable::mnuSoundeffect_Click() {
-    soundEffectChecked_ = !soundEffectChecked_;
-    state_.soundEffectsOn = soundEffectChecked_;
+void GameTable::ToggleSoundEffects() {
+    const ChangeNotice notice(*this);
+    soundEffectsOn_ = !soundEffectsOn_;
 }
 
 void GameTable::MusicFinished() {
-    ControlMusic(0);
-    ControlMusic(1);
+    music_.Open();
+    music_.Play();
 }
 
-// ---- procedures
+// ---- the hand's course
 
 void GameTable::DealNextHand() {
     if (state_.handNumber == 0) {
-        state_.runningTotal = kZeroText;
+        state_.runningTotal = 0;
     }
     if (state_.handNumber < kHands) {
         ++state_.handNumber;
-        handPanel_ = std::to_string(state_.handNumber);
     }
     for (int k = 0; k < kPositions; ++k) {
         TableCard& card = cards_[static_cast<std::size_t>(k)];
         const CardIndex dealt = deck_.At(state_.handNumber, k + 1);
         card.picture = dealt;
-        card.valueText = std::to_string(CardValue(dealt));
+        card.value = CardValue(dealt);
     }
-    actionEnabled_[kNext] = true;
-    FinishHand("", false, false);
+    nextEnabled_ = true;
+    SetEntryEnabled(true);
     ResetEntry();
     if (state_.handNumber >= kHands) {
-        actionEnabled_[kNext] = false;
+        nextEnabled_ = false;
     }
 }
 
@@ -298,36 +287,36 @@ void GameTable::ResetEntry() {
     for (TableCard& card : cards_) {
         card.enabled = true;
     }
-    actionEnabled_[kHint] = true;
-    actionEnabled_[kSolver] = true;
-    userFormula_.clear();
+    hintEnabled_ = true;
+    solverEnabled_ = true;
+    formula_.clear();
     state_.openBrackets = 0;
-    state_.lastToken = "Op(";
-    state_.hintPrefix.clear();
+    state_.lastToken = TokenKind::Open;
+    state_.hintsTaken = 0;
     ShowStatus("");
 }
 
-void GameTable::FinishHand(const std::string& formulaText, bool handOver, bool solved) {
-    if (handOver) {
-        userFormula_ = formulaText;
-        if (solved) {
-            ShowStatus(kRight);
-            UpdateClock(1);
-        }
-        for (int k = 0; k < kPositions; ++k) {
-            if (cards_[static_cast<std::size_t>(k)].enabled) {
-                UseCard(k);
-            }
+void GameTable::SetEntryEnabled(bool enabled) {
+    hintEnabled_ = enabled;
+    solverEnabled_ = enabled;
+    entryEnabled_ = enabled;
+}
+
+void GameTable::EndHand(const std::string& formulaText, bool scored) {
+    formula_ = formulaText;
+    if (scored) {
+        Play(Sound::Good);
+        ShowStatus(kRightText);
+        ScoreHand();
+    }
+    for (int k = 0; k < kPositions; ++k) {
+        if (cards_[static_cast<std::size_t>(k)].enabled) {
+            UseCard(k);
         }
     }
-    const bool entryOn = !handOver;
-    actionEnabled_[kHint] = entryOn;
-    actionEnabled_[kSolver] = entryOn;
-    operatorEnabled_.fill(entryOn);
-    noSolutionEnabled_ = entryOn;
-    clearFormulaEnabled_ = entryOn;
-    if (handOver && state_.handNumber == kHands) {
-        EndGame(static_cast<std::int32_t>(ToInt64(LeadingNumber(state_.runningTotal))));
+    SetEntryEnabled(false);
+    if (state_.handNumber == kHands) {
+        EndGame(static_cast<std::int32_t>(state_.runningTotal));
     }
 }
 
@@ -335,65 +324,63 @@ void GameTable::EndGame(std::int32_t total) {
     if (total == 0) {
         return;
     }
-    Render();
+    Notify(Refresh::Now);
     dialogs_.MessageBox("Congratulation! You got " + std::to_string(total));
     topTen_.RecordGameScore(total);
 }
 
-bool GameTable::EnterNumber(const std::string& text) {
-    if (state_.lastToken != "Num" && state_.lastToken != "Op)") {
-        state_.lastToken = "Num";
-        userFormula_ += text;
-        PlaySoundEffect(3);
+bool GameTable::EnterNumber(int value) {
+    if (state_.lastToken != TokenKind::Number && state_.lastToken != TokenKind::Close) {
+        state_.lastToken = TokenKind::Number;
+        formula_ += std::to_string(value);
+        Play(Sound::Click);
         return true;
     }
     ShowStatus("Select an operator");
     return false;
 }
 
-bool GameTable::EnterOperator(const std::string& text) {
+bool GameTable::EnterOperator(char symbol) {
     if (AvailableCards() == 0) {
         return false;
     }
-    const std::string& last = state_.lastToken;
-    std::string message;
-    std::string kind;
-    if (text == "(") {
-        if (last != "Op)" && last != "Num") {
-            kind = "Op(";
-        } else {
+    const TokenKind last = state_.lastToken;
+    const bool afterOperand = last == TokenKind::Number || last == TokenKind::Close;
+    TokenKind kind = TokenKind::Operator;
+    const char* message = nullptr;
+    if (symbol == '(') {
+        kind = TokenKind::Open;
+        if (afterOperand) {
             message = "Select an Operator";
         }
-    } else if (text == ")") {
-        if (last == "Op" || last == "Op(") {
+    } else if (symbol == ')') {
+        kind = TokenKind::Close;
+        if (!afterOperand) {
             message = "Select an Operator";
-        } else if (state_.openBrackets > 0) {
-            kind = "Op)";
-        } else {
+        } else if (state_.openBrackets <= 0) {
             message = "Too many ')'!";
         }
-    } else if (last == "Num" || last == "Op)") {
-        kind = "Op";
-    } else {
+    } else if (!afterOperand) {
         message = "Select a numeric number";
     }
-    if (!message.empty()) {
+    if (message != nullptr) {
         ShowStatus(message);
         return false;
     }
-    if (kind == "Op(" && state_.openBrackets == std::numeric_limits<std::int16_t>::max()) {
+    if (kind == TokenKind::Open &&
+        state_.openBrackets == std::numeric_limits<std::int16_t>::max()) {
         // The count of open brackets is 16 bits wide: one more could never be closed when the
         // formula is judged. A player who holds the "(" key that long just sees no more of them.
         return false;
     }
-    if (kind == "Op(") {
+    if (kind == TokenKind::Open) {
         ++state_.openBrackets;
-    } else if (kind == "Op)") {
+    } else if (kind == TokenKind::Close) {
         --state_.openBrackets;
     }
     state_.lastToken = kind;
-    userFormula_ += text;
-    PlaySoundEffect(3);
+    formula_ += symbol;
+    Play(Sound::Click);
     return true;
 }
 
@@ -401,113 +388,85 @@ void GameTable::CheckFormula() {
     if (AvailableCards() > 0) {
         return;
     }
-    userFormula_.append(static_cast<std::size_t>(std::max<int>(state_.openBrackets, 0)), ')');
-    std::string copy = userFormula_;
-    Render(); // the evaluator may show a message box over the table
+    formula_.append(static_cast<std::size_t>(std::max<int>(state_.openBrackets, 0)), ')');
+    std::string copy = formula_;
+    Notify(Refresh::Now); // the evaluator may show a message box over the table
     const double value = EvaluateFormula(copy, dialogs_, random_);
     if (NearlyEqual(value, 24.0)) {
-        FinishHand(userFormula_ + " = 24", true, true);
+        EndHand(formula_ + " = 24", true);
         return;
     }
-    ShowStatus(kWrong);
-    userFormula_ += " = " + ShownValue(value);
+    Play(Sound::Bad);
+    ShowStatus(kWrongText);
+    formula_ += " = " + ShownValue(value);
 }
 
-void GameTable::PressCardByKey(int code, bool byValue) {
+void GameTable::PlayCardWithValue(int value) {
     for (int k = 0; k < kPositions; ++k) {
         const TableCard& card = cards_[static_cast<std::size_t>(k)];
-        if (!card.enabled) {
-            continue;
-        }
-        const bool matches = byValue ? LeadingNumber(card.valueText) == code
-                                     : !card.valueText.empty() &&
-                                           static_cast<unsigned char>(card.valueText[0]) == code;
-        if (matches) {
-            Card_Click(k);
+        if (card.enabled && card.value == value) {
+            PlayCard(k);
             return;
         }
     }
 }
 
-void GameTable::ShowStatus(const std::string& text) {
-    if (text == kWrong) {
-        PlaySoundEffect(2);
-    } else if (text == kRight) {
-        PlaySoundEffect(1);
-    }
-    statusPanel_ = text;
-}
-
-void GameTable::UpdateClock(std::int16_t mode) {
-    if (mode == 0 || mode == 10) {
-        timerEnabled_ = true;
-        clockTick_ = "20000";
-        totalScore_ = kZeroText;
-        if (mode == 0) {
-            state_.runningTotal = kZeroText;
+void GameTable::PlayCardStartingWith(char16_t digit) {
+    // A typed digit picks the first card whose value is written starting with it, so that "1"
+    // takes a ten when no ace is left to take.
+    for (int k = 0; k < kPositions; ++k) {
+        const TableCard& card = cards_[static_cast<std::size_t>(k)];
+        if (card.enabled && static_cast<char16_t>(std::to_string(card.value).front()) == digit) {
+            PlayCard(k);
+            return;
         }
-        state_.accumulatedSeconds = kZeroText;
-        state_.handStartTime = clock_.Seconds();
-        ShowStatus("Enter fomula by click buttons");
-    } else if (mode == 1) {
-        timerEnabled_ = false;
-        const std::int64_t span =
-            std::max<std::int64_t>(clock_.Seconds() - state_.handStartTime, 0);
-        const std::int64_t seconds = span + ToInt64(LeadingNumber(state_.accumulatedSeconds));
-        state_.accumulatedSeconds = std::to_string(seconds);
-        const std::int16_t elapsed = ToInt16(static_cast<double>(seconds));
-        const std::int16_t bonus = ToInt16(LeadingNumber(clockTick_));
-        totalScore_ = HandScore(elapsed, bonus);
-        const std::int64_t total =
-            ToInt64(LeadingNumber(state_.runningTotal)) + ToInt64(LeadingNumber(totalScore_));
-        state_.runningTotal = std::to_string(total);
-        totalScore_ = state_.runningTotal;
     }
 }
 
-void GameTable::PlaySoundEffect(std::int16_t kind) {
-    if (kind == 0) {
-        state_.goodSoundCount = 3;
-        state_.badSoundCount = 3;
+void GameTable::ShowStatus(std::string text) {
+    status_ = std::move(text);
+}
+
+void GameTable::StartHandClock(bool newGame) {
+    clockRunning_ = true;
+    bonus_ = kStartBonus;
+    shownScore_ = 0;
+    if (newGame) {
+        state_.runningTotal = 0;
+    }
+    state_.accumulatedSeconds = 0;
+    state_.handStartTime = clock_.Seconds();
+    ShowStatus("Enter fomula by click buttons");
+}
+
+void GameTable::ScoreHand() {
+    clockRunning_ = false;
+    const std::int64_t span = std::max<std::int64_t>(clock_.Seconds() - state_.handStartTime, 0);
+    state_.accumulatedSeconds += span;
+    const std::int32_t score =
+        HandScore(Saturate16(state_.accumulatedSeconds), Saturate16(bonus_.value_or(0)));
+    state_.runningTotal += score;
+    shownScore_ = state_.runningTotal;
+}
+
+void GameTable::Play(Sound sound) {
+    if (!soundEffectsOn_) {
         return;
     }
-    if (kind < 1 || kind > 3 || !state_.soundEffectsOn) {
-        return;
+    int wave = kClickWave;
+    if (sound == Sound::Good) {
+        wave = static_cast<int>(std::floor(random_.Next() * kWavesPerVerdict + kFirstGoodWave));
+    } else if (sound == Sound::Bad) {
+        wave = static_cast<int>(std::floor(random_.Next() * kWavesPerVerdict + kFirstBadWave));
     }
-    int id = 1005;
-    if (kind == 1) {
-        id = static_cast<int>(std::floor(random_.Next() * state_.goodSoundCount + 1006));
-    } else if (kind == 2) {
-        id = static_cast<int>(std::floor(random_.Next() * state_.badSoundCount + 1002));
-    }
-    Render(); // the sound blocks; let the window show what led to it first
-    wavePlayer_.PlayResourceWave(id);
+    Notify(Refresh::Now); // the sound blocks; let the window show what led to it first
+    wavePlayer_.PlayResourceWave(wave);
 }
 
-void GameTable::ControlMusic(std::int16_t mode) {
-    switch (mode) {
-    case 0:
-        music_.Open();
-        break;
-    case 1:
-        music_.Play();
-        break;
-    case 2:
-        music_.Pause();
-        break;
-    default:
-        break;
-    }
-}
-
-void GameTable::UseCard(int index) {
-    TableCard& card = cards_.at(static_cast<std::size_t>(index));
+void GameTable::UseCard(int position) {
+    TableCard& card = cards_.at(static_cast<std::size_t>(position));
     card.enabled = false;
     card.picture = TableCard::kNoPicture;
-}
-
-void GameTable::SetActionCtrlEnabled(int index, bool enabled) {
-    actionEnabled_.at(static_cast<std::size_t>(index)) = enabled;
 }
 
 } // namespace quorix

@@ -491,4 +491,8 @@ std::string FindSolution(std::int16_t a, std::int16_t b, std::int16_t c, std::in
     return "No solution!";
 }
 
+std::string SolutionText(const std::optional<Formula>& solution) {
+    return solution ? FormulaText(*solution) + "=24" : "No solution!";
+}
+
 } // namespace quorix

@@ -2,7 +2,10 @@
 // The 24 search: one formula in the game's notation that makes 24 from four values.
 #pragma once
 
+#include "arith/formula.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quorix {
@@ -15,5 +18,8 @@ namespace quorix {
 /// within 0.001 of 24 in double precision. Negative values cannot be written in the notation
 /// and always give "No solution!"; callers refuse them before asking.
 std::string FindSolution(std::int16_t a, std::int16_t b, std::int16_t c, std::int16_t d);
+
+/// The answer as the game writes it: the formula followed by "=24", or "No solution!".
+std::string SolutionText(const std::optional<Formula>& solution);
 
 } // namespace quorix

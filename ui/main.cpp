@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts Quorix: the platform ports, the game table and its main window, nothing else.
-#include "game/form_quorix.h"
+#include "game/main_window.h"
 #include "game/table.h"
 #include "media/lazyaudio.h"
 #include "media/settings.h"
@@ -87,7 +87,7 @@ int main(int argc, char* argv[]) {
     quorix::FileTopTen topTen(dialogs, clock);
     quorix::GameTable table(dialogs, clock, random, audio.Waves(), audio.Music(), settings, topTen);
 
-    quorix::FormQuorix window(table, dialogs);
+    quorix::MainWindow window(table, dialogs);
     dialogs.SetParent(&window);
     quorix::AfterFirstPaint(&window, [&audio] { audio.LoadWhenMusicPlays(); });
     // Watched after the load: the last filter installed sees the paint first, so the measuring

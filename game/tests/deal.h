@@ -2,7 +2,7 @@
 // Deals chosen hands: the random numbers that make the shuffle lay out a given deck.
 #pragma once
 
-#include "game/gcard.h"
+#include "game/deck.h"
 #include "ui/tests/fakes.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The deck: card values, the ordered fill, and the shuffle's draws, order and result.
-#include "game/gcard.h"
+#include "game/deck.h"
 #include "game/tests/deal.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Hint, Solver and No Solution on the table: the hint walk, its time penalty, and agreement.
 #include "game/tests/table_fixture.h"
-#include "solver/help.h"
+#include "solver/solver.h"
 
 #include <gmock/gmock.h>
 
@@ -17,7 +17,15 @@ using ::testing::Ge;
 using ::testing::Le;
 
 void Hint(GameTable& table) {
-    table.ActionCtrl_Click(GameTable::kHint);
+    table.Hint();
+}
+
+// The solver's own answer for the hand on the table, asked directly, in table order.
+std::string SolveCurrentHand(const GameTable& table) {
+    const int hand = table.State().handNumber;
+    const Deck& deck = table.CurrentDeck();
+    return FindSolution(CardValue(deck.At(hand, 1)), CardValue(deck.At(hand, 2)),
+                        CardValue(deck.At(hand, 3)), CardValue(deck.At(hand, 4)));
 }
 
 TEST_F(GameTableTest, TwelveHintsWalkThroughOneTwoThreeFour) {
@@ -30,19 +38,19 @@ TEST_F(GameTableTest, TwelveHintsWalkThroughOneTwoThreeFour) {
     for (const char* formula : formulas) {
         ++hint;
         SCOPED_TRACE(hint);
-        ASSERT_TRUE(table.ActionCtrlEnabled(GameTable::kHint));
+        ASSERT_TRUE(table.HintEnabled());
         Hint(table);
-        EXPECT_EQ(table.UserFormula(), formula);
-        EXPECT_EQ(table.State().accumulatedSeconds, std::to_string(70 * hint));
-        EXPECT_EQ(table.StatusPanel(), "Enter fomula by click buttons") << "a hint never judges";
+        EXPECT_EQ(table.Formula(), formula);
+        EXPECT_EQ(table.State().accumulatedSeconds, 70 * hint);
+        EXPECT_EQ(table.Status(), "Enter fomula by click buttons") << "a hint never judges";
     }
-    EXPECT_EQ(table.State().hintPrefix, "(1x2)x(3x4)=24");
-    EXPECT_FALSE(table.ActionCtrlEnabled(GameTable::kHint));
-    EXPECT_FALSE(table.ClearFormulaEnabled()) << "the hand is over";
-    EXPECT_EQ(table.TotalScore(), "0") << "unscored";
-    EXPECT_TRUE(table.Timer1Enabled());
+    EXPECT_EQ(table.State().hintsTaken, 12u);
+    EXPECT_FALSE(table.HintEnabled());
+    EXPECT_FALSE(table.EntryEnabled()) << "the hand is over";
+    EXPECT_EQ(table.ShownScore(), 0) << "unscored";
+    EXPECT_TRUE(table.ClockRunning());
     Hint(table); // a disabled button does nothing
-    EXPECT_EQ(table.State().accumulatedSeconds, "840");
+    EXPECT_EQ(table.State().accumulatedSeconds, 840);
 }
 
 TEST_F(GameTableTest, HintTakesATenInOneStep) {
@@ -50,9 +58,9 @@ TEST_F(GameTableTest, HintTakesATenInOneStep) {
     ASSERT_EQ(SolveCurrentHand(table), "(10x10-4)%4=24");
     Hint(table);
     Hint(table);
-    EXPECT_EQ(table.UserFormula(), "(10");
-    EXPECT_EQ(table.State().hintPrefix, "(10");
-    EXPECT_EQ(table.State().accumulatedSeconds, "140") << "two hints, the 10 costs once";
+    EXPECT_EQ(table.Formula(), "(10");
+    EXPECT_EQ(table.State().hintsTaken, 2u);
+    EXPECT_EQ(table.State().accumulatedSeconds, 140) << "two hints, the 10 costs once";
     EXPECT_FALSE(table.Card(0).enabled);
     EXPECT_EQ(table.Card(0).picture, TableCard::kNoPicture);
     EXPECT_TRUE(table.Card(1).enabled) << "only one 10 is taken";
@@ -61,11 +69,11 @@ TEST_F(GameTableTest, HintTakesATenInOneStep) {
 TEST_F(GameTableTest, HintOnAHandWithoutSolutionEndsItFree) {
     NewGame({{1, 1, 1, 1}});
     Hint(table);
-    EXPECT_EQ(table.UserFormula(), "No solution!");
-    EXPECT_EQ(table.State().accumulatedSeconds, "0");
-    EXPECT_FALSE(table.ActionCtrlEnabled(GameTable::kHint));
-    EXPECT_FALSE(table.NoSolutionEnabled());
-    EXPECT_EQ(table.TotalScore(), "0");
+    EXPECT_EQ(table.Formula(), "No solution!");
+    EXPECT_EQ(table.State().accumulatedSeconds, 0);
+    EXPECT_FALSE(table.HintEnabled());
+    EXPECT_FALSE(table.EntryEnabled());
+    EXPECT_EQ(table.ShownScore(), 0);
     for (int k = 0; k < kPositions; ++k) {
         EXPECT_FALSE(table.Card(k).enabled);
     }
@@ -76,38 +84,38 @@ TEST_F(GameTableTest, FormulaFinishedAfterThreeHintsScoresWithTheirTime) {
     Hint(table);
     Hint(table);
     Hint(table);
-    ASSERT_EQ(table.UserFormula(), "(1x");
+    ASSERT_EQ(table.Formula(), "(1x");
     ports.clock.Advance(5);
     Enter("2)x3x4");
-    EXPECT_EQ(table.UserFormula(), "(1x2)x3x4 = 24");
-    EXPECT_EQ(table.State().accumulatedSeconds, "215");
-    EXPECT_EQ(table.TotalScore(), "30000") << "215 s is the band of 200..249 s";
+    EXPECT_EQ(table.Formula(), "(1x2)x3x4 = 24");
+    EXPECT_EQ(table.State().accumulatedSeconds, 215);
+    EXPECT_EQ(table.ShownScore(), 30000) << "215 s is the band of 200..249 s";
 }
 
 TEST_F(GameTableTest, EraseRestartsTheHintsAndEachCostsAgain) {
     NewGame({{1, 2, 3, 4}});
     Hint(table);
     Hint(table);
-    table.ClearFormula_Click();
-    EXPECT_EQ(table.State().hintPrefix, "");
+    table.Erase();
+    EXPECT_EQ(table.State().hintsTaken, 0u);
     Hint(table);
-    EXPECT_EQ(table.UserFormula(), "(");
-    EXPECT_EQ(table.State().accumulatedSeconds, "210");
+    EXPECT_EQ(table.Formula(), "(");
+    EXPECT_EQ(table.State().accumulatedSeconds, 210);
 }
 
 TEST_F(GameTableTest, HintAfterThePlayersOwnInputStillCountsButKeepsARefusedCard) {
     NewGame({{1, 2, 3, 4}});
     Enter("2");
     Hint(table); // "(" after a number is refused
-    EXPECT_EQ(table.StatusPanel(), "Select an Operator");
+    EXPECT_EQ(table.Status(), "Select an Operator");
     Hint(table); // the "1" is refused after a number, so its card stays
-    EXPECT_EQ(table.UserFormula(), "2");
-    EXPECT_EQ(table.StatusPanel(), "Select an operator");
+    EXPECT_EQ(table.Formula(), "2");
+    EXPECT_EQ(table.Status(), "Select an operator");
     EXPECT_TRUE(table.Card(0).enabled);
-    EXPECT_EQ(table.Card(0).picture, table.GetDeck().At(1, 1));
-    EXPECT_EQ(table.State().hintPrefix, "(1");
-    EXPECT_EQ(table.State().accumulatedSeconds, "140");
-    EXPECT_TRUE(table.ActionCtrlEnabled(GameTable::kHint));
+    EXPECT_EQ(table.Card(0).picture, table.CurrentDeck().At(1, 1));
+    EXPECT_EQ(table.State().hintsTaken, 2u);
+    EXPECT_EQ(table.State().accumulatedSeconds, 140);
+    EXPECT_TRUE(table.HintEnabled());
 }
 
 // A hinted value the formula refused, or one whose card the player has already used, must not
@@ -149,16 +157,16 @@ TEST_F(GameTableTest, HintedValueGoesInOnlyWithItsCard) {
         ASSERT_EQ(SolveCurrentHand(table), c.solution);
         Enter(c.before);
         Hint(table);
-        EXPECT_EQ(table.UserFormula(), c.formulaAfterHint);
-        EXPECT_EQ(table.StatusPanel(), c.status);
-        EXPECT_EQ(table.State().hintPrefix, "9");
-        EXPECT_EQ(table.State().accumulatedSeconds, "70") << "the hint counts all the same";
+        EXPECT_EQ(table.Formula(), c.formulaAfterHint);
+        EXPECT_EQ(table.Status(), c.status);
+        EXPECT_EQ(table.State().hintsTaken, 1u);
+        EXPECT_EQ(table.State().accumulatedSeconds, 70) << "the hint counts all the same";
         for (int k = 0; k < kPositions; ++k) {
             EXPECT_EQ(table.Card(k).enabled, c.available[static_cast<std::size_t>(k)]) << k;
         }
         Enter(c.after);
-        EXPECT_EQ(table.UserFormula(), c.judged);
-        EXPECT_EQ(table.StatusPanel(), "Wrong, try again!");
+        EXPECT_EQ(table.Formula(), c.judged);
+        EXPECT_EQ(table.Status(), "Wrong, try again!");
     }
 }
 
@@ -172,43 +180,43 @@ TEST_F(GameTableTest, SolverShowsTheSolutionAndEndsTheHandUnscored) {
         NewGame(c.hand);
         Enter("1+");
         ports.wave.played.clear();
-        table.ActionCtrl_Click(GameTable::kSolver);
-        EXPECT_EQ(table.UserFormula(), c.shown);
-        EXPECT_EQ(table.StatusPanel(), "");
+        table.Solve();
+        EXPECT_EQ(table.Formula(), c.shown);
+        EXPECT_EQ(table.Status(), "");
         EXPECT_TRUE(ports.wave.played.empty());
-        EXPECT_FALSE(table.ActionCtrlEnabled(GameTable::kSolver));
-        EXPECT_FALSE(table.ActionCtrlEnabled(GameTable::kHint));
-        EXPECT_TRUE(table.ActionCtrlEnabled(GameTable::kNext));
-        EXPECT_EQ(table.TotalScore(), "0");
-        EXPECT_TRUE(table.Timer1Enabled());
+        EXPECT_FALSE(table.SolverEnabled());
+        EXPECT_FALSE(table.HintEnabled());
+        EXPECT_TRUE(table.NextEnabled());
+        EXPECT_EQ(table.ShownScore(), 0);
+        EXPECT_TRUE(table.ClockRunning());
     }
 }
 
 TEST_F(GameTableTest, RightNoSolutionClaimScoresLikeARightFormula) {
     NewGame({{1, 1, 1, 1}});
     ports.clock.Advance(20);
-    table.Timer1_Timer();
-    table.NoSolution_Click();
-    EXPECT_EQ(table.UserFormula(), "No solution!");
-    EXPECT_EQ(table.StatusPanel(), "Right!");
+    table.Tick();
+    table.ClaimNoSolution();
+    EXPECT_EQ(table.Formula(), "No solution!");
+    EXPECT_EQ(table.Status(), "Right!");
     ASSERT_EQ(ports.wave.played.size(), 1u);
     EXPECT_THAT(ports.wave.played[0], ::testing::AllOf(Ge(1006), Le(1008)));
-    EXPECT_FALSE(table.Timer1Enabled());
-    EXPECT_EQ(table.TotalScore(), "69900"); // 19900 + 50000
+    EXPECT_FALSE(table.ClockRunning());
+    EXPECT_EQ(table.ShownScore(), 69900); // 19900 + 50000
 }
 
 TEST_F(GameTableTest, WrongNoSolutionClaimOnlySaysSo) {
     NewGame({{1, 2, 3, 4}});
     Enter("1+");
     ports.wave.played.clear();
-    table.NoSolution_Click();
-    EXPECT_EQ(table.StatusPanel(), "Wrong, try again!");
+    table.ClaimNoSolution();
+    EXPECT_EQ(table.Status(), "Wrong, try again!");
     ASSERT_EQ(ports.wave.played.size(), 1u);
     EXPECT_THAT(ports.wave.played[0], ::testing::AllOf(Ge(1002), Le(1004)));
-    EXPECT_EQ(table.UserFormula(), "1+");
-    EXPECT_EQ(table.State().accumulatedSeconds, "0");
-    EXPECT_TRUE(table.Timer1Enabled());
-    EXPECT_TRUE(table.NoSolutionEnabled());
+    EXPECT_EQ(table.Formula(), "1+");
+    EXPECT_EQ(table.State().accumulatedSeconds, 0);
+    EXPECT_TRUE(table.ClockRunning());
+    EXPECT_TRUE(table.EntryEnabled());
     EXPECT_TRUE(table.Card(1).enabled);
 }
 
@@ -216,9 +224,9 @@ TEST_F(GameTableTest, SolverOnHandTenEndsTheGameWithTheTotalSoFar) {
     NewGame({{1, 2, 3, 4}});
     Enter("1x2x3x4");
     for (int hand = 1; hand < kHands; ++hand) {
-        table.ActionCtrl_Click(GameTable::kNext);
+        table.Next();
     }
-    table.ActionCtrl_Click(GameTable::kSolver);
+    table.Solve();
     EXPECT_THAT(ports.dialogs.messages, ElementsAre("Congratulation! You got 70000"));
     EXPECT_THAT(ports.topTen.totals, ElementsAre(70000));
 }
@@ -235,8 +243,8 @@ TEST(GameHelp, HintSolverAndNoSolutionAgree) {
         auto make = [](FakePorts& p) {
             auto table = std::make_unique<GameTable>(p.dialogs, p.clock, p.random, p.wave, p.music,
                                                      p.settings, p.topTen);
-            table->FormLoad();
-            table->START_Click();
+            table->Start();
+            table->NewGame();
             return table;
         };
         auto a = make(hinted);
@@ -245,25 +253,25 @@ TEST(GameHelp, HintSolverAndNoSolutionAgree) {
         for (int hand = 1; hand <= kHands; ++hand) {
             const std::string solution = SolveCurrentHand(*a);
             int hints = 0;
-            while (a->ActionCtrlEnabled(GameTable::kHint) && hints < 40) {
+            while (a->HintEnabled() && hints < 40) {
                 Hint(*a);
                 ++hints;
             }
-            b->ActionCtrl_Click(GameTable::kSolver);
-            c->NoSolution_Click();
-            EXPECT_EQ(a->UserFormula(), b->UserFormula());
-            EXPECT_EQ(b->UserFormula(), solution);
+            b->Solve();
+            c->ClaimNoSolution();
+            EXPECT_EQ(a->Formula(), b->Formula());
+            EXPECT_EQ(b->Formula(), solution);
             const bool none = solution == "No solution!";
             withoutSolution += none ? 1 : 0;
-            EXPECT_EQ(c->StatusPanel() == "Right!", none) << solution;
+            EXPECT_EQ(c->Status() == "Right!", none) << solution;
             EXPECT_EQ(hints, none ? 1
                                   : static_cast<int>(solution.size()) - 2 -
                                         static_cast<int>(
                                             std::count(solution.begin(), solution.end(), '0')))
                 << solution << ": one hint per token up to and including '='";
-            a->ActionCtrl_Click(GameTable::kNext);
-            b->ActionCtrl_Click(GameTable::kNext);
-            c->ActionCtrl_Click(GameTable::kNext);
+            a->Next();
+            b->Next();
+            c->Next();
         }
     }
     EXPECT_GT(withoutSolution, 0) << "the sample should hold hands of both kinds";

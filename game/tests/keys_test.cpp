@@ -7,7 +7,7 @@ namespace {
 
 using fakes::GameTableTest;
 
-TEST_F(GameTableTest, KeysEnterCardsAndOperators) {
+TEST(GameTableKeys, KeysEnterCardsAndOperators) {
     const struct {
         fakes::HandValues hand;
         const char* keys;
@@ -40,20 +40,27 @@ TEST_F(GameTableTest, KeysEnterCardsAndOperators) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        table.MutableState().pendingOne = false;
-        NewGame(c.hand);
-        Type(c.keys);
-        EXPECT_EQ(table.UserFormula(), c.formula);
+        // A table of its own: a waiting "1" outlives a new game.
+        fakes::FakePorts ports;
+        GameTable table(ports.dialogs, ports.clock, ports.random, ports.wave, ports.music,
+                        ports.settings, ports.topTen);
+        table.Start();
+        fakes::ScriptDeal(ports.random, c.hand);
+        table.NewGame();
+        for (const char key : std::string_view(c.keys)) {
+            table.TypeKey(static_cast<char16_t>(key));
+        }
+        EXPECT_EQ(table.Formula(), c.formula);
         EXPECT_EQ(table.State().pendingOne, c.pendingOne);
     }
 }
 
 TEST_F(GameTableTest, KeysBeforeTheFirstGameAreIgnored) {
     Type("1+2a10(");
-    EXPECT_EQ(table.UserFormula(), "");
+    EXPECT_EQ(table.Formula(), "");
     EXPECT_FALSE(table.State().pendingOne);
     EXPECT_TRUE(ports.wave.played.empty());
-    EXPECT_EQ(table.StatusPanel(), "To start, select menu Game/New");
+    EXPECT_EQ(table.Status(), "To start, select menu Game/New");
 }
 
 TEST_F(GameTableTest, KeysAreIgnoredInTheTenthHandWhereOnlyTheMouseWorks) {
@@ -63,50 +70,50 @@ TEST_F(GameTableTest, KeysAreIgnoredInTheTenthHandWhereOnlyTheMouseWorks) {
     }
     NewGame(hands);
     for (int hand = 1; hand < kHands; ++hand) {
-        table.ActionCtrl_Click(GameTable::kNext);
+        table.Next();
     }
-    ASSERT_FALSE(table.ActionCtrlEnabled(GameTable::kNext));
-    ASSERT_EQ(table.Card(0).valueText, "10");
+    ASSERT_FALSE(table.NextEnabled());
+    ASSERT_EQ(table.Card(0).value, 10);
     ports.wave.played.clear();
-    const std::string status = table.StatusPanel();
+    const std::string status = table.Status();
     Type("1a0(+)x*/23456789-%");
-    EXPECT_EQ(table.UserFormula(), "");
+    EXPECT_EQ(table.Formula(), "");
     EXPECT_TRUE(ports.wave.played.empty()) << "not even a click";
-    EXPECT_EQ(table.StatusPanel(), status);
+    EXPECT_EQ(table.Status(), status);
     EXPECT_FALSE(table.State().pendingOne);
     for (int k = 0; k < kPositions; ++k) {
         EXPECT_TRUE(table.Card(k).enabled) << k;
     }
-    table.Card_Click(0);
-    table.MOperator_Click(0);
-    EXPECT_EQ(table.UserFormula(), "10+") << "the mouse plays the tenth hand";
+    table.PlayCard(0);
+    table.PlayOperator(0);
+    EXPECT_EQ(table.Formula(), "10+") << "the mouse plays the tenth hand";
 }
 
 TEST_F(GameTableTest, KeysEnterNothingOnceTheHandIsOver) {
     NewGame({{1, 10, 2, 3}});
-    table.ActionCtrl_Click(GameTable::kSolver);
-    const std::string shown = table.UserFormula();
+    table.Solve();
+    const std::string shown = table.Formula();
     Type("1+a(10");
-    EXPECT_EQ(table.UserFormula(), shown);
+    EXPECT_EQ(table.Formula(), shown);
 }
 
 TEST_F(GameTableTest, WaitingOneSurvivesNextAndEntersTheNewHandsOne) {
     NewGame({{1, 10, 2, 3}, {5, 1, 6, 7}});
     Type("1");
     ASSERT_TRUE(table.State().pendingOne);
-    table.ActionCtrl_Click(GameTable::kNext);
+    table.Next();
     EXPECT_TRUE(table.State().pendingOne) << "dealing leaves the keyboard state alone";
     Type("+");
-    EXPECT_EQ(table.UserFormula(), "1+");
+    EXPECT_EQ(table.Formula(), "1+");
     EXPECT_FALSE(table.Card(1).enabled) << "the 1 of the new hand was entered";
 }
 
 TEST_F(GameTableTest, WaitingOneSurvivesErase) {
     NewGame({{1, 10, 2, 3}});
     Type("1");
-    table.ClearFormula_Click();
+    table.Erase();
     Type("0");
-    EXPECT_EQ(table.UserFormula(), "10");
+    EXPECT_EQ(table.Formula(), "10");
 }
 
 } // namespace

@@ -65,7 +65,7 @@ bool OnlyFormulaTokens(std::string_view text) {
 // A judged formula ("<tokens> = <value>") holds the hand's four values, each once, whatever the
 // player and the hints did before it was judged.
 ::testing::AssertionResult JudgedFormulaUsesTheHand(const GameTable& table) {
-    const std::string& formula = table.UserFormula();
+    const std::string& formula = table.Formula();
     const auto judged = formula.find(" = ");
     if (judged == std::string::npos) {
         return ::testing::AssertionSuccess();
@@ -84,7 +84,7 @@ bool OnlyFormulaTokens(std::string_view text) {
     }
     std::vector<int> hand;
     for (int k = 1; k <= kPositions; ++k) {
-        hand.push_back(CardValue(table.GetDeck().At(table.State().handNumber, k)));
+        hand.push_back(CardValue(table.CurrentDeck().At(table.State().handNumber, k)));
     }
     std::sort(numbers.begin(), numbers.end());
     std::sort(hand.begin(), hand.end());
@@ -104,42 +104,30 @@ bool OnlyFormulaTokens(std::string_view text) {
     if (state.openBrackets < 0) {
         return ::testing::AssertionFailure() << "open brackets " << state.openBrackets;
     }
-    if (!table.ClockTick().empty()) {
-        const double bonus = LeadingNumber(table.ClockTick());
-        const long whole = static_cast<long>(bonus);
-        if (whole != bonus || whole < 0 || whole > 20000 || whole % 100 != 0) {
-            return ::testing::AssertionFailure() << "bonus " << table.ClockTick();
+    if (const std::optional<int> bonus = table.Bonus()) {
+        if (*bonus < 0 || *bonus > 20000 || *bonus % 100 != 0) {
+            return ::testing::AssertionFailure() << "bonus " << *bonus;
         }
     }
-    if (LeadingNumber(state.runningTotal) < 0 || LeadingNumber(table.TotalScore()) < 0) {
+    if (state.runningTotal < 0 || table.ShownScore().value_or(0) < 0) {
         return ::testing::AssertionFailure() << "negative total";
     }
-    if (auto formula = WellFormedFormula(table.UserFormula()); !formula) {
+    if (auto formula = WellFormedFormula(table.Formula()); !formula) {
         return formula;
     }
     if (auto cards = JudgedFormulaUsesTheHand(table); !cards) {
         return cards;
     }
-    const bool entry = table.NoSolutionEnabled();
-    for (int i = 0; i < 6; ++i) {
-        if (table.MOperatorEnabled(i) != entry || table.ClearFormulaEnabled() != entry) {
-            return ::testing::AssertionFailure() << "entry controls disagree";
-        }
-    }
-    if (table.ActionCtrlEnabled(GameTable::kNext) &&
-        (state.handNumber < 1 || state.handNumber >= kHands)) {
+    if (table.NextEnabled() && (state.handNumber < 1 || state.handNumber >= kHands)) {
         return ::testing::AssertionFailure() << "Next enabled in hand " << state.handNumber;
     }
     for (int k = 0; k < kPositions; ++k) {
         const TableCard& card = table.Card(k);
-        if (card.enabled &&
-            (state.handNumber < 1 || card.picture != table.GetDeck().At(state.handNumber, k + 1) ||
-             card.valueText != std::to_string(CardValue(static_cast<CardIndex>(card.picture))))) {
+        if (card.enabled && (state.handNumber < 1 ||
+                             card.picture != table.CurrentDeck().At(state.handNumber, k + 1) ||
+                             card.value != CardValue(static_cast<CardIndex>(card.picture)))) {
             return ::testing::AssertionFailure() << "available card " << k << " shows no face";
         }
-    }
-    if (table.mnuSoundeffectChecked() != state.soundEffectsOn) {
-        return ::testing::AssertionFailure() << "sound check mark and switch disagree";
     }
     return ::testing::AssertionSuccess();
 }
@@ -154,7 +142,7 @@ TEST(GameRandomPlay, ThousandsOfGamesKeepTheInvariants) {
     FakePorts ports;
     GameTable table(ports.dialogs, ports.clock, ports.random, ports.wave, ports.music,
                     ports.settings, ports.topTen);
-    table.FormLoad();
+    table.Start();
     ASSERT_TRUE(Invariants(table));
     int gamesEnded = 0;
     long events = 0;
@@ -164,42 +152,47 @@ TEST(GameRandomPlay, ThousandsOfGamesKeepTheInvariants) {
         ports.wave.played.clear();
         ports.dialogs.messages.clear();
         ports.topTen.totals.clear();
-        table.START_Click();
+        table.NewGame();
         ASSERT_TRUE(Invariants(table));
         for (int step = 0; step < 400; ++step) {
             const int roll = pick(100);
             if (roll < 30) {
-                table.Card_Click(pick(5) - (pick(8) == 0 ? 1 : 0)); // now and then out of range
+                table.PlayCard(pick(5) - (pick(8) == 0 ? 1 : 0)); // now and then out of range
             } else if (roll < 45) {
-                table.MOperator_Click(pick(6));
+                table.PlayOperator(pick(6));
             } else if (roll < 60) {
-                table.KeyPress(static_cast<char16_t>(
+                table.TypeKey(static_cast<char16_t>(
                     kKeys[static_cast<std::size_t>(pick(static_cast<int>(kKeys.size())))]));
             } else if (roll < 68) {
-                table.Timer1_Timer();
+                table.Tick();
             } else if (roll < 72) {
                 ports.clock.Advance(pick(40));
             } else if (roll < 76) {
-                table.ClearFormula_Click();
+                table.Erase();
             } else if (roll < 80) {
-                table.NoSolution_Click();
+                table.ClaimNoSolution();
             } else if (roll < 98) {
-                table.ActionCtrl_Click(pick(3));
+                const int action = pick(3);
+                if (action == 0) {
+                    table.Next();
+                } else if (action == 1) {
+                    table.Hint();
+                } else {
+                    table.Solve();
+                }
             } else if (roll < 99) {
-                table.mnuSoundeffect_Click();
+                table.ToggleSoundEffects();
             } else {
-                table.mnuBackground_Click();
+                table.ToggleMusic();
             }
             ++events;
             ASSERT_TRUE(Invariants(table)) << "game " << game << " step " << step;
-            const bool over = table.State().handNumber == kHands &&
-                              !table.ActionCtrlEnabled(GameTable::kHint) &&
-                              !table.NoSolutionEnabled();
+            const bool over =
+                table.State().handNumber == kHands && !table.HintEnabled() && !table.EntryEnabled();
             if (over) {
                 ++gamesEnded;
                 // A message exactly for a non-zero total, and the same total to the top ten.
-                const std::int64_t total =
-                    static_cast<std::int64_t>(LeadingNumber(table.State().runningTotal));
+                const std::int64_t total = table.State().runningTotal;
                 if (total == 0) {
                     EXPECT_TRUE(ports.dialogs.messages.empty() ||
                                 ports.dialogs.messages.back().find("Congratulation") ==

@@ -15,19 +15,19 @@ namespace quorix::fakes {
 /// The table after its window has loaded, with every port faked.
 class GameTableTest : public ::testing::Test {
 protected:
-    void SetUp() override { table.FormLoad(); }
+    void SetUp() override { table.Start(); }
 
     /// Game/New with the first hands chosen (table order), the rest of the deck in order.
     void NewGame(const HandValues& hands) {
         ScriptDeal(ports.random, hands);
-        table.START_Click();
+        table.NewGame();
     }
 
     /// Clicks the first available card showing `value`; fails the test if there is none.
     void ClickValue(int value) {
         for (int k = 0; k < kPositions; ++k) {
-            if (table.Card(k).enabled && table.Card(k).valueText == std::to_string(value)) {
-                table.Card_Click(k);
+            if (table.Card(k).enabled && table.Card(k).value == value) {
+                table.PlayCard(k);
                 return;
             }
         }
@@ -49,8 +49,8 @@ protected:
             }
             bool found = false;
             for (int b = 0; b < 6 && !found; ++b) {
-                if (GameTable::MOperatorCaption(b)[0] == inputs[i]) {
-                    table.MOperator_Click(b);
+                if (GameTable::OperatorCaption(b)[0] == inputs[i]) {
+                    table.PlayOperator(b);
                     found = true;
                 }
             }
@@ -63,7 +63,7 @@ protected:
     /// Types each character of `keys`.
     void Type(std::string_view keys) {
         for (char key : keys) {
-            table.KeyPress(static_cast<char16_t>(static_cast<unsigned char>(key)));
+            table.TypeKey(static_cast<char16_t>(static_cast<unsigned char>(key)));
         }
     }
 

@@ -23,21 +23,12 @@ const fakes::HandValues kHandTenIs1234 = {
     {7, 7, 7, 7}, {8, 8, 8, 8}, {9, 9, 9, 9}, {10, 10, 10, 10}, {1, 2, 3, 4}};
 
 bool EntryControlsEnabled(const GameTable& table) {
-    bool all = table.NoSolutionEnabled() && table.ClearFormulaEnabled();
-    for (int i = 0; i < 6; ++i) {
-        all = all && table.MOperatorEnabled(i);
-    }
-    return all;
+    return table.EntryEnabled() && table.HintEnabled() && table.SolverEnabled();
 }
 
 bool AnyControlEnabled(const GameTable& table) {
-    bool any = table.NoSolutionEnabled() || table.ClearFormulaEnabled();
-    for (int i = 0; i < 6; ++i) {
-        any = any || table.MOperatorEnabled(i);
-    }
-    for (int i = 0; i < 3; ++i) {
-        any = any || table.ActionCtrlEnabled(i);
-    }
+    bool any =
+        table.EntryEnabled() || table.NextEnabled() || table.HintEnabled() || table.SolverEnabled();
     for (int k = 0; k < kPositions; ++k) {
         any = any || table.Card(k).enabled;
     }
@@ -50,15 +41,15 @@ TEST_F(GameTableTest, LoadShowsBacksAndDisablesTheGame) {
     EXPECT_FALSE(AnyControlEnabled(table));
     for (int k = 0; k < kPositions; ++k) {
         EXPECT_EQ(table.Card(k).picture, table.State().cardBack);
-        EXPECT_EQ(table.Card(k).valueText, "0");
+        EXPECT_EQ(table.Card(k).value, 0);
     }
-    EXPECT_EQ(table.StatusPanel(), "To start, select menu Game/New");
+    EXPECT_EQ(table.Status(), "To start, select menu Game/New");
     EXPECT_EQ(table.State().handNumber, 0);
-    EXPECT_FALSE(table.Timer1Enabled());
-    EXPECT_EQ(table.UserFormula(), "");
-    EXPECT_EQ(table.handPanel(), "");
-    EXPECT_EQ(table.ClockTick(), "");
-    EXPECT_EQ(table.TotalScore(), "");
+    EXPECT_FALSE(table.ClockRunning());
+    EXPECT_EQ(table.Formula(), "");
+    EXPECT_EQ(table.HandNumber(), 0) << "the hand panel shows nothing";
+    EXPECT_EQ(table.Bonus(), std::nullopt);
+    EXPECT_EQ(table.ShownScore(), std::nullopt);
     EXPECT_EQ(ports.random.seeds, 1) << "the generator is seeded as the window loads";
 }
 
@@ -72,7 +63,7 @@ TEST(GameTableLoad, CardBackIsOneOfFourByTheFirstDraw) {
         ports.random.script = {c.draw};
         GameTable table(ports.dialogs, ports.clock, ports.random, ports.wave, ports.music,
                         ports.settings, ports.topTen);
-        table.FormLoad();
+        table.Start();
         EXPECT_EQ(table.State().cardBack, c.back) << "draw " << c.draw;
         EXPECT_EQ(table.Card(2).picture, c.back);
     }
@@ -105,10 +96,9 @@ TEST(GameTableLoad, StoredSwitchesSetChecksMusicAndSoundInOrder) {
         ports.settings.unreadable = c.unreadable;
         GameTable table(ports.dialogs, ports.clock, ports.random, ports.wave, ports.music,
                         ports.settings, ports.topTen);
-        table.FormLoad();
-        EXPECT_EQ(table.mnuBackgroundChecked(), c.musicChecked);
-        EXPECT_EQ(table.mnuSoundeffectChecked(), c.soundChecked);
-        EXPECT_EQ(table.State().soundEffectsOn, c.soundChecked);
+        table.Start();
+        EXPECT_EQ(table.MusicOn(), c.musicChecked);
+        EXPECT_EQ(table.SoundEffectsOn(), c.soundChecked);
         EXPECT_THAT(ports.log,
                     ElementsAre("music:Open", "load:BackSong", c.musicCommand, "load:SoundEffect"));
     }
@@ -128,15 +118,15 @@ TEST(GameTableLoad, CloseStoresBothSwitchesAsTheirCheckMarks) {
         FakePorts ports;
         GameTable table(ports.dialogs, ports.clock, ports.random, ports.wave, ports.music,
                         ports.settings, ports.topTen);
-        table.FormLoad();
+        table.Start();
         if (c.toggleMusic) {
-            table.mnuBackground_Click();
+            table.ToggleMusic();
         }
         if (c.toggleSound) {
-            table.mnuSoundeffect_Click();
+            table.ToggleSoundEffects();
         }
         ports.log.clear();
-        table.FormUnload();
+        table.SaveSwitches();
         EXPECT_THAT(ports.log, ElementsAre(std::string("store:BackSong=") + c.backSong,
                                            std::string("store:SoundEffect=") + c.soundEffect));
     }
@@ -144,8 +134,8 @@ TEST(GameTableLoad, CloseStoresBothSwitchesAsTheirCheckMarks) {
 
 TEST_F(GameTableTest, MusicMenuPausesAndResumesAndTheEndRewindsAndPlays) {
     ports.music.commands.clear();
-    table.mnuBackground_Click();
-    table.mnuBackground_Click();
+    table.ToggleMusic();
+    table.ToggleMusic();
     ports.music.Finish(); // the device reports the end through the hook FormLoad set
     EXPECT_THAT(ports.music.commands, ElementsAre("Pause", "Play", "Open", "Play"));
 }
@@ -155,7 +145,7 @@ TEST(GameTableLoad, DestroyedTableUnhooksTheMusicEnd) {
     {
         GameTable table(ports.dialogs, ports.clock, ports.random, ports.wave, ports.music,
                         ports.settings, ports.topTen);
-        table.FormLoad();
+        table.Start();
         ASSERT_TRUE(ports.music.finished);
     }
     EXPECT_FALSE(ports.music.finished);
@@ -164,21 +154,20 @@ TEST(GameTableLoad, DestroyedTableUnhooksTheMusicEnd) {
 // ---- dealing and the game's course
 
 TEST_F(GameTableTest, WholeGameDealsEveryCardOnceAndNextIsOffInHandTen) {
-    table.START_Click();
+    table.NewGame();
     std::multiset<int> dealt;
     for (int hand = 1; hand <= kHands; ++hand) {
         EXPECT_EQ(table.State().handNumber, hand);
-        EXPECT_EQ(table.handPanel(), std::to_string(hand));
-        EXPECT_EQ(table.ActionCtrlEnabled(GameTable::kNext), hand < kHands) << "hand " << hand;
+        EXPECT_EQ(table.HandNumber(), hand);
+        EXPECT_EQ(table.NextEnabled(), hand < kHands) << "hand " << hand;
         EXPECT_TRUE(EntryControlsEnabled(table));
         for (int k = 0; k < kPositions; ++k) {
             const TableCard& card = table.Card(k);
             EXPECT_TRUE(card.enabled);
             dealt.insert(card.picture);
-            EXPECT_EQ(card.valueText,
-                      std::to_string(CardValue(static_cast<CardIndex>(card.picture))));
+            EXPECT_EQ(card.value, CardValue(static_cast<CardIndex>(card.picture)));
         }
-        table.ActionCtrl_Click(GameTable::kNext);
+        table.Next();
     }
     EXPECT_EQ(table.State().handNumber, 10) << "Next is off in hand 10, never past it";
     std::multiset<int> all;
@@ -192,22 +181,22 @@ TEST_F(GameTableTest, WholeGameDealsEveryCardOnceAndNextIsOffInHandTen) {
 TEST_F(GameTableTest, RightFormulaInHandTenEndsTheGameWithMessageAndTopTen) {
     NewGame(kHandTenIs1234);
     for (int hand = 1; hand < kHands; ++hand) {
-        table.ActionCtrl_Click(GameTable::kNext);
+        table.Next();
     }
     ports.clock.Advance(10);
     Enter("1x2x3x4");
     // Solved within 50 seconds with no tick: 20000 + 50000.
-    EXPECT_EQ(table.UserFormula(), "1x2x3x4 = 24");
+    EXPECT_EQ(table.Formula(), "1x2x3x4 = 24");
     EXPECT_THAT(ports.dialogs.messages, ElementsAre("Congratulation! You got 70000"));
     EXPECT_THAT(ports.topTen.totals, ElementsAre(70000));
     EXPECT_FALSE(AnyControlEnabled(table)) << "game over: only the menus work";
 }
 
 TEST_F(GameTableTest, GameWithTotalZeroEndsSilently) {
-    table.START_Click();
+    table.NewGame();
     for (int hand = 1; hand <= kHands; ++hand) {
-        table.ActionCtrl_Click(GameTable::kSolver);
-        table.ActionCtrl_Click(GameTable::kNext);
+        table.Solve();
+        table.Next();
     }
     EXPECT_FALSE(AnyControlEnabled(table));
     EXPECT_TRUE(ports.dialogs.messages.empty());
@@ -217,14 +206,14 @@ TEST_F(GameTableTest, GameWithTotalZeroEndsSilently) {
 TEST_F(GameTableTest, NewGameInTheMiddleStartsOverWithoutMessage) {
     NewGame({{1, 2, 3, 4}});
     Enter("1x2x3x4");
-    ASSERT_EQ(table.TotalScore(), "70000");
-    table.ActionCtrl_Click(GameTable::kNext);
-    table.START_Click();
+    ASSERT_EQ(table.ShownScore(), 70000);
+    table.Next();
+    table.NewGame();
     EXPECT_EQ(table.State().handNumber, 1);
-    EXPECT_EQ(table.State().runningTotal, "0");
-    EXPECT_EQ(table.TotalScore(), "0");
-    EXPECT_EQ(table.ClockTick(), "20000");
-    EXPECT_EQ(table.StatusPanel(), "Enter fomula by click buttons");
+    EXPECT_EQ(table.State().runningTotal, 0);
+    EXPECT_EQ(table.ShownScore(), 0);
+    EXPECT_EQ(table.Bonus(), 20000);
+    EXPECT_EQ(table.Status(), "Enter fomula by click buttons");
     EXPECT_TRUE(ports.dialogs.messages.empty());
     EXPECT_TRUE(ports.topTen.totals.empty());
 }
@@ -232,13 +221,13 @@ TEST_F(GameTableTest, NewGameInTheMiddleStartsOverWithoutMessage) {
 TEST_F(GameTableTest, NextSkipsAnUnsolvedHandWithoutScore) {
     NewGame({{1, 2, 3, 4}, {2, 3, 4, 5}, {6, 6, 6, 6}});
     Enter("1x2x3x4");
-    table.ActionCtrl_Click(GameTable::kNext);
+    table.Next();
     Enter("2+3");
-    table.ActionCtrl_Click(GameTable::kNext);
+    table.Next();
     EXPECT_EQ(table.State().handNumber, 3);
-    EXPECT_EQ(table.UserFormula(), "");
-    EXPECT_EQ(table.TotalScore(), "0") << "the label shows 0 during every hand";
-    EXPECT_EQ(table.State().runningTotal, "70000") << "the total carries on";
+    EXPECT_EQ(table.Formula(), "");
+    EXPECT_EQ(table.ShownScore(), 0) << "the label shows 0 during every hand";
+    EXPECT_EQ(table.State().runningTotal, 70000) << "the total carries on";
 }
 
 // ---- formula entry
@@ -270,9 +259,9 @@ TEST_F(GameTableTest, EntryRulesRefuseWithTheirMessages) {
         ports.wave.played.clear();
         NewGame({{1, 2, 3, 4}});
         Enter(c.inputs);
-        EXPECT_EQ(table.UserFormula(), c.formula);
+        EXPECT_EQ(table.Formula(), c.formula);
         const std::string expectedStatus = *c.status ? c.status : "Enter fomula by click buttons";
-        EXPECT_EQ(table.StatusPanel(), expectedStatus);
+        EXPECT_EQ(table.Status(), expectedStatus);
         EXPECT_EQ(Clicks(), c.clicks) << "a click for each accepted input, none for a refusal";
         EXPECT_GE(table.State().openBrackets, 0);
     }
@@ -281,9 +270,9 @@ TEST_F(GameTableTest, EntryRulesRefuseWithTheirMessages) {
 TEST_F(GameTableTest, RefusedCardStaysAvailable) {
     NewGame({{1, 2, 3, 4}});
     Enter("1");
-    table.Card_Click(1); // the 2, right after a number
+    table.PlayCard(1); // the 2, right after a number
     EXPECT_TRUE(table.Card(1).enabled);
-    EXPECT_EQ(table.Card(1).picture, table.GetDeck().At(1, 2));
+    EXPECT_EQ(table.Card(1).picture, table.CurrentDeck().At(1, 2));
     EXPECT_FALSE(table.Card(0).enabled);
     EXPECT_EQ(table.Card(0).picture, TableCard::kNoPicture) << "a used card loses its picture";
 }
@@ -318,8 +307,8 @@ TEST_F(GameTableTest, FourthCardJudgesWithMissingBracketsAndValueFormats) {
         SCOPED_TRACE(c.inputs);
         NewGame(c.hand);
         Enter(c.inputs);
-        EXPECT_EQ(table.UserFormula(), c.formula);
-        EXPECT_EQ(table.StatusPanel(), c.status);
+        EXPECT_EQ(table.Formula(), c.formula);
+        EXPECT_EQ(table.Status(), c.status);
     }
 }
 
@@ -336,16 +325,16 @@ TEST_F(GameTableTest, ThousandsOfBracketsStayAFormula) {
         NewGame({{4, 6, 1, 1}});
         ports.wave.played.clear();
         for (int i = 0; i < c.pressed; ++i) {
-            table.MOperator_Click(4);
+            table.PlayOperator(4);
         }
         EXPECT_EQ(table.State().openBrackets, c.entered);
         EXPECT_EQ(Clicks(), c.entered) << "no click for a bracket that did not go in";
-        EXPECT_EQ(table.StatusPanel(), "Enter fomula by click buttons");
+        EXPECT_EQ(table.Status(), "Enter fomula by click buttons");
         Enter("4x6x1x1");
         const auto run = static_cast<std::size_t>(c.entered);
-        EXPECT_EQ(table.UserFormula(),
+        EXPECT_EQ(table.Formula(),
                   std::string(run, '(') + "4x6x1x1" + std::string(run, ')') + " = 24");
-        EXPECT_EQ(table.StatusPanel(), "Right!");
+        EXPECT_EQ(table.Status(), "Right!");
         EXPECT_TRUE(ports.dialogs.messages.empty());
     }
 }
@@ -353,36 +342,36 @@ TEST_F(GameTableTest, ThousandsOfBracketsStayAFormula) {
 TEST_F(GameTableTest, DivisionByZeroIsWrongAfterTheEvaluatorsMessage) {
     NewGame({{1, 2, 2, 3}});
     Enter("1%(2-2)x3");
-    EXPECT_EQ(table.UserFormula(), "1%(2-2)x3 = 0");
-    EXPECT_EQ(table.StatusPanel(), "Wrong, try again!");
+    EXPECT_EQ(table.Formula(), "1%(2-2)x3 = 0");
+    EXPECT_EQ(table.Status(), "Wrong, try again!");
     EXPECT_EQ(ports.dialogs.messages.size(), 1u);
-    EXPECT_TRUE(table.ClearFormulaEnabled()) << "the hand goes on";
-    EXPECT_TRUE(table.Timer1Enabled());
+    EXPECT_TRUE(table.EntryEnabled()) << "the hand goes on";
+    EXPECT_TRUE(table.ClockRunning());
 }
 
 TEST_F(GameTableTest, AfterWrongFormulaOnlyEraseAndTheActionsWork) {
     NewGame({{1, 2, 3, 4}});
     for (int tick = 0; tick < 3; ++tick) {
-        table.Timer1_Timer();
+        table.Tick();
     }
     Enter("1+2+3+4");
-    const std::string judged = table.UserFormula();
+    const std::string judged = table.Formula();
     const int clicks = Clicks();
     Enter("+(");
     Type("+1");
-    EXPECT_EQ(table.UserFormula(), judged);
+    EXPECT_EQ(table.Formula(), judged);
     EXPECT_EQ(Clicks(), clicks);
-    table.ClearFormula_Click();
-    EXPECT_EQ(table.UserFormula(), "");
-    EXPECT_EQ(table.StatusPanel(), "");
+    table.Erase();
+    EXPECT_EQ(table.Formula(), "");
+    EXPECT_EQ(table.Status(), "");
     for (int k = 0; k < kPositions; ++k) {
         EXPECT_TRUE(table.Card(k).enabled);
-        EXPECT_EQ(table.Card(k).picture, table.GetDeck().At(1, k + 1));
+        EXPECT_EQ(table.Card(k).picture, table.CurrentDeck().At(1, k + 1));
     }
-    EXPECT_EQ(table.ClockTick(), "19700") << "Erase leaves the bonus clock alone";
-    EXPECT_TRUE(table.Timer1Enabled());
+    EXPECT_EQ(table.Bonus(), 19700) << "Erase leaves the bonus clock alone";
+    EXPECT_TRUE(table.ClockRunning());
     Enter("1x2x3x4");
-    EXPECT_EQ(table.StatusPanel(), "Right!");
+    EXPECT_EQ(table.Status(), "Right!");
 }
 
 // ---- scoring and the bonus clock
@@ -391,14 +380,14 @@ TEST(GameTableScore, HandScoreAtTheBandEdges) {
     const struct {
         std::int16_t elapsed;
         std::int16_t bonus;
-        const char* score;
+        std::int32_t score;
     } cases[] = {
-        {0, 20000, "70000"},   {0, 0, "50000"},      {49, 10200, "60200"},
-        {50, 10000, "50000"},  {51, 9900, "49950"},  {99, 0, "45000"},
-        {60, 101, "45050"},    {60, 103, "45052"}, // half of an odd bonus: ties to even
-        {100, 20000, "40000"}, {149, 0, "40000"},    {150, 20000, "35000"},
-        {250, 0, "25000"},     {499, 20000, "5000"}, {500, 20000, "0"},
-        {32767, 20000, "0"},
+        {0, 20000, 70000},   {0, 0, 50000},      {49, 10200, 60200},
+        {50, 10000, 50000},  {51, 9900, 49950},  {99, 0, 45000},
+        {60, 101, 45050},    {60, 103, 45052}, // half of an odd bonus: ties to even
+        {100, 20000, 40000}, {149, 0, 40000},    {150, 20000, 35000},
+        {250, 0, 25000},     {499, 20000, 5000}, {500, 20000, 0},
+        {32767, 20000, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HandScore(c.elapsed, c.bonus), c.score)
@@ -407,52 +396,52 @@ TEST(GameTableScore, HandScoreAtTheBandEdges) {
 }
 
 TEST_F(GameTableTest, BonusFallsByHundredEachTickToZeroAndStays) {
-    table.Timer1_Timer(); // the timer is off before the first game
-    EXPECT_EQ(table.ClockTick(), "");
-    table.START_Click();
-    EXPECT_EQ(table.ClockTick(), "20000");
-    table.Timer1_Timer();
-    EXPECT_EQ(table.ClockTick(), "19900");
+    table.Tick(); // the timer is off before the first game
+    EXPECT_EQ(table.Bonus(), std::nullopt);
+    table.NewGame();
+    EXPECT_EQ(table.Bonus(), 20000);
+    table.Tick();
+    EXPECT_EQ(table.Bonus(), 19900);
     for (int tick = 1; tick < 200; ++tick) {
-        table.Timer1_Timer();
+        table.Tick();
     }
-    EXPECT_EQ(table.ClockTick(), "0");
+    EXPECT_EQ(table.Bonus(), 0);
     for (int tick = 0; tick < 50; ++tick) {
-        table.Timer1_Timer();
+        table.Tick();
     }
-    EXPECT_EQ(table.ClockTick(), "0");
-    table.ActionCtrl_Click(GameTable::kNext);
-    EXPECT_EQ(table.ClockTick(), "20000");
+    EXPECT_EQ(table.Bonus(), 0);
+    table.Next();
+    EXPECT_EQ(table.Bonus(), 20000);
 }
 
 TEST_F(GameTableTest, SolvedHandsScoreByTimeAndBonusAndAddUp) {
     NewGame({{1, 2, 3, 4}, {4, 1, 2, 3}, {6, 6, 6, 6}});
     ports.clock.Advance(30);
     for (int tick = 0; tick < 10; ++tick) {
-        table.Timer1_Timer();
+        table.Tick();
     }
     Enter("1x2x3x4");
-    EXPECT_EQ(table.TotalScore(), "69000"); // 19000 + 50000
-    EXPECT_FALSE(table.Timer1Enabled()) << "a solved hand stops the clock";
-    table.Timer1_Timer();
-    EXPECT_EQ(table.ClockTick(), "19000");
-    EXPECT_EQ(table.State().accumulatedSeconds, "30");
+    EXPECT_EQ(table.ShownScore(), 69000); // 19000 + 50000
+    EXPECT_FALSE(table.ClockRunning()) << "a solved hand stops the clock";
+    table.Tick();
+    EXPECT_EQ(table.Bonus(), 19000);
+    EXPECT_EQ(table.State().accumulatedSeconds, 30);
 
-    table.ActionCtrl_Click(GameTable::kNext);
-    EXPECT_EQ(table.TotalScore(), "0");
+    table.Next();
+    EXPECT_EQ(table.ShownScore(), 0);
     ports.clock.Advance(60);
     Enter("4x(1+2+3");
-    EXPECT_EQ(table.TotalScore(), "124000"); // 69000 + 20000 / 2 + 45000
-    EXPECT_EQ(table.State().runningTotal, "124000");
+    EXPECT_EQ(table.ShownScore(), 124000); // 69000 + 20000 / 2 + 45000
+    EXPECT_EQ(table.State().runningTotal, 124000);
 }
 
 TEST_F(GameTableTest, UnsolvedHandKeepsTheClockRunning) {
     NewGame({{1, 2, 3, 4}});
-    table.ActionCtrl_Click(GameTable::kSolver);
-    EXPECT_TRUE(table.Timer1Enabled());
-    table.Timer1_Timer();
-    EXPECT_EQ(table.ClockTick(), "19900");
-    EXPECT_EQ(table.TotalScore(), "0");
+    table.Solve();
+    EXPECT_TRUE(table.ClockRunning());
+    table.Tick();
+    EXPECT_EQ(table.Bonus(), 19900);
+    EXPECT_EQ(table.ShownScore(), 0);
 }
 
 TEST_F(GameTableTest, ElapsedBeyondSixteenBitsScoresZeroNotAWrappedTime) {
@@ -462,8 +451,8 @@ TEST_F(GameTableTest, ElapsedBeyondSixteenBitsScoresZeroNotAWrappedTime) {
         NewGame({{1, 2, 3, 4}});
         ports.clock.Advance(seconds);
         Enter("1x2x3x4");
-        EXPECT_EQ(table.TotalScore(), "0") << seconds << " s";
-        EXPECT_EQ(table.State().accumulatedSeconds, std::to_string(seconds));
+        EXPECT_EQ(table.ShownScore(), 0) << seconds << " s";
+        EXPECT_EQ(table.State().accumulatedSeconds, seconds);
     }
 }
 
@@ -471,7 +460,7 @@ TEST_F(GameTableTest, ElapsedBeyondSixteenBitsScoresZeroNotAWrappedTime) {
 
 TEST_F(GameTableTest, SoundKindForEachEventAndStatusAfterItsSound) {
     std::vector<std::string> statusWhilePlaying;
-    ports.wave.onPlay = [&](int) { statusWhilePlaying.push_back(table.StatusPanel()); };
+    ports.wave.onPlay = [&](int) { statusWhilePlaying.push_back(table.Status()); };
     NewGame({{1, 2, 3, 4}, {4, 1, 2, 3}});
     EXPECT_TRUE(ports.wave.played.empty()) << "dealing makes no sound";
     Enter("1+2+3+4");
@@ -481,16 +470,16 @@ TEST_F(GameTableTest, SoundKindForEachEventAndStatusAfterItsSound) {
     EXPECT_THAT(ports.wave.played.back(), AllOf(Ge(1002), Le(1004)));
     EXPECT_EQ(statusWhilePlaying.back(), "Enter fomula by click buttons")
         << "the wrong status shows after its sound";
-    EXPECT_EQ(table.StatusPanel(), "Wrong, try again!");
+    EXPECT_EQ(table.Status(), "Wrong, try again!");
 
-    table.ActionCtrl_Click(GameTable::kNext);
+    table.Next();
     ports.wave.played.clear();
     statusWhilePlaying.clear();
     Enter("4x(1+2+3");
     ASSERT_EQ(ports.wave.played.size(), 9u);
     EXPECT_THAT(ports.wave.played.back(), AllOf(Ge(1006), Le(1008)));
     EXPECT_NE(statusWhilePlaying.back(), "Right!");
-    EXPECT_EQ(table.StatusPanel(), "Right!");
+    EXPECT_EQ(table.Status(), "Right!");
 }
 
 TEST_F(GameTableTest, GoodAndBadSoundsAreChosenByTheDraw) {
@@ -501,39 +490,65 @@ TEST_F(GameTableTest, GoodAndBadSoundsAreChosenByTheDraw) {
     } cases[] = {{0.0, 1006, 1002}, {0.34, 1007, 1003}, {0.99, 1008, 1004}};
     for (const auto& c : cases) {
         NewGame({{1, 2, 3, 4}});
-        ports.wave.played.clear();
         ports.random.script = {c.draw, c.draw};
-        table.ShowStatus("Right!");
-        table.ShowStatus("Wrong, try again!");
-        EXPECT_THAT(ports.wave.played, ElementsAre(c.good, c.bad)) << "draw " << c.draw;
+        Enter("1+2+3+4");
+        table.Erase();
+        Enter("1x2x3x4");
+        std::vector<int> verdicts;
+        for (int wave : ports.wave.played) {
+            if (wave != 1005) {
+                verdicts.push_back(wave);
+            }
+        }
+        ports.wave.played.clear();
+        EXPECT_THAT(verdicts, ElementsAre(c.bad, c.good)) << "draw " << c.draw;
     }
 }
 
 TEST_F(GameTableTest, NoSoundWhileSoundEffectsAreOff) {
-    table.mnuSoundeffect_Click();
-    EXPECT_FALSE(table.State().soundEffectsOn);
+    table.ToggleSoundEffects();
+    EXPECT_FALSE(table.SoundEffectsOn());
     NewGame({{1, 2, 3, 4}, {4, 1, 2, 3}});
     Enter("1+2+3+4");
-    table.ActionCtrl_Click(GameTable::kNext);
+    table.Next();
     Enter("4x(1+2+3");
-    EXPECT_EQ(table.StatusPanel(), "Right!");
+    EXPECT_EQ(table.Status(), "Right!");
     EXPECT_TRUE(ports.wave.played.empty());
-    table.mnuSoundeffect_Click();
-    table.ShowStatus("Right!");
-    EXPECT_EQ(ports.wave.played.size(), 1u);
+    table.ToggleSoundEffects();
+    NewGame({{1, 2, 3, 4}});
+    Enter("1");
+    EXPECT_THAT(ports.wave.played, ElementsAre(1005)) << "switched on again, a click sounds";
 }
 
-TEST_F(GameTableTest, RenderHandlerRunsBeforeBlockingSoundsAndBoxes) {
+TEST_F(GameTableTest, ChangeHandlerShowsTheTableBeforeBlockingSoundsAndBoxes) {
     std::vector<std::string> formulaAtRender;
-    table.SetRenderHandler([&] { formulaAtRender.push_back(table.UserFormula()); });
+    table.SetChangeHandler([&](Refresh refresh) {
+        if (refresh == Refresh::Now) {
+            formulaAtRender.push_back(table.Formula());
+        }
+    });
     NewGame(kHandTenIs1234);
     for (int hand = 1; hand < kHands; ++hand) {
-        table.ActionCtrl_Click(GameTable::kNext);
+        table.Next();
     }
     Enter("1x2x3x4");
     ASSERT_FALSE(formulaAtRender.empty());
     EXPECT_EQ(formulaAtRender.back(), "1x2x3x4 = 24")
         << "the judged formula is on the table behind the end-of-game box";
+}
+
+TEST_F(GameTableTest, OneChangeNoticePerPlayerActionAndNoneForARefusedOne) {
+    int notices = 0;
+    table.SetChangeHandler([&](Refresh refresh) { notices += refresh == Refresh::Later ? 1 : 0; });
+    table.Next(); // Next is off before the first game
+    EXPECT_EQ(notices, 0);
+    NewGame({{1, 2, 3, 4}});
+    EXPECT_EQ(notices, 1);
+    Type("1"); // a key that plays a card, which the card's own click would notify as well
+    EXPECT_EQ(notices, 2);
+    Type("x2x3x4"); // the last card is judged within the same notice
+    EXPECT_EQ(notices, 8);
+    EXPECT_EQ(table.Status(), "Right!");
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // accessibility interfaces over the real window and table model. Run inside a11y_session.sh,
 // where Qt's accessibility is switched on, so that the announcements are really sent.
 #include "about/form_about.h"
-#include "game/form_quorix.h"
+#include "game/main_window.h"
 #include "game/table.h"
 #include "solver/formcheck.h"
 #include "topten/formscore.h"
@@ -33,7 +33,7 @@ namespace {
 struct Table {
     Table() {
         model = std::make_unique<GameTable>(dialogs, clock, random, waves, music, settings, topTen);
-        window = std::make_unique<FormQuorix>(*model, dialogs);
+        window = std::make_unique<MainWindow>(*model, dialogs);
         window->show();
     }
     QObject* Find(const QString& name) const {
@@ -63,7 +63,7 @@ struct Table {
     fakes::FakeSettings settings;
     fakes::FakeTopTen topTen;
     std::unique_ptr<GameTable> model;
-    std::unique_ptr<FormQuorix> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 // Every accessibility event of a test, as a line: type, object and for a text change what was

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Window tests of Form_quorix: the real widgets, found by their control names, over the real
 // table model with recording ports and a deck that is left unshuffled.
-#include "game/form_quorix.h"
+#include "game/main_window.h"
 #include "game/table.h"
 #include "ui/cardimage.h"
 #include "ui/tests/fakes.h"
@@ -30,7 +30,7 @@ struct Table {
     explicit Table(std::map<std::string, std::string> stored = {}) {
         settings.values = std::move(stored);
         model = std::make_unique<GameTable>(dialogs, clock, random, waves, music, settings, topTen);
-        window = std::make_unique<FormQuorix>(*model, dialogs);
+        window = std::make_unique<MainWindow>(*model, dialogs);
         window->show();
     }
     template <typename T> T* Find(const QString& name) const {
@@ -64,7 +64,7 @@ struct Table {
     fakes::FakeSettings settings;
     fakes::FakeTopTen topTen;
     std::unique_ptr<GameTable> model;
-    std::unique_ptr<FormQuorix> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 const QStringList kGameButtons{"MOperator0",  "MOperator1",  "MOperator2",   "MOperator3",
@@ -73,7 +73,7 @@ const QStringList kGameButtons{"MOperator0",  "MOperator1",  "MOperator2",   "MO
 
 } // namespace
 
-class FormQuorixTest : public QObject {
+class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void layout_data();
@@ -104,7 +104,7 @@ private slots:
     void dialogsHideMainWindow();
 };
 
-void FormQuorixTest::layout_data() {
+void MainWindowTest::layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("place");
     // Twips / 15, edges rounded to the nearest pixel.
@@ -127,14 +127,14 @@ void FormQuorixTest::layout_data() {
     QTest::newRow("Shape1") << "Shape1" << QRect(344, 0, 167, 217);
 }
 
-void FormQuorixTest::layout() {
+void MainWindowTest::layout() {
     QFETCH(QString, name);
     QFETCH(QRect, place);
     Table table;
     QCOMPARE(table.Find<QWidget>(name)->geometry(), place);
 }
 
-void FormQuorixTest::captionsAndToolTips_data() {
+void MainWindowTest::captionsAndToolTips_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("toolTip");
@@ -173,7 +173,7 @@ void FormQuorixTest::captionsAndToolTips_data() {
                             << "Let computer solve the puzzle for you";
 }
 
-void FormQuorixTest::captionsAndToolTips() {
+void MainWindowTest::captionsAndToolTips() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QString, toolTip);
@@ -183,7 +183,7 @@ void FormQuorixTest::captionsAndToolTips() {
     QCOMPARE(button->toolTip(), toolTip);
 }
 
-void FormQuorixTest::fonts() {
+void MainWindowTest::fonts() {
     Table table;
     const std::vector<std::pair<QString, qreal>> sizes{
         {"UserFormula", 13.5}, {"handPanel", 13.5},    {"MOperator3", 13.5},
@@ -198,10 +198,10 @@ void FormQuorixTest::fonts() {
     }
 }
 
-void FormQuorixTest::fixedSize() {
+void MainWindowTest::fixedSize() {
     Table table;
     QCOMPARE(table.Find<QWidget>("TableArea")->size(), QSize(511, 247));
-    FormQuorix& window = *table.window;
+    MainWindow& window = *table.window;
     QCOMPARE(window.minimumSize(), window.maximumSize());
     const QSize before = window.size();
     window.resize(before + QSize(200, 100));
@@ -215,7 +215,7 @@ void FormQuorixTest::fixedSize() {
     QTRY_VERIFY(!window.windowIcon().isNull());
 }
 
-void FormQuorixTest::tabOrder() {
+void MainWindowTest::tabOrder() {
     Table table;
     table.Menu("START"); // every button enabled, so Tab stops at each
     const QStringList order{"MOperator0",  "MOperator1",  "MOperator2", "MOperator3",
@@ -230,7 +230,7 @@ void FormQuorixTest::tabOrder() {
     }
 }
 
-void FormQuorixTest::startState() {
+void MainWindowTest::startState() {
     Table table;
     for (int i = 0; i < 4; ++i) {
         auto* card = table.Find<CardImage>(QStringLiteral("Card%1").arg(i));
@@ -247,7 +247,7 @@ void FormQuorixTest::startState() {
     QVERIFY(!table.Find<QTimer>("Timer1")->isActive());
 }
 
-void FormQuorixTest::newGameShowsFaces() {
+void MainWindowTest::newGameShowsFaces() {
     Table table;
     const QImage back = table.Find<CardImage>("Card0")->Picture().toImage();
     table.Menu("START");
@@ -267,7 +267,7 @@ void FormQuorixTest::newGameShowsFaces() {
     QCOMPARE(table.Find<QTimer>("Timer1")->interval(), 500);
 }
 
-void FormQuorixTest::cardAndOperatorClicks() {
+void MainWindowTest::cardAndOperatorClicks() {
     Table table;
     table.DealHand(2); // 2 2 2 2
     table.Click("Card1");
@@ -281,7 +281,7 @@ void FormQuorixTest::cardAndOperatorClicks() {
     QCOMPARE(table.Text("UserFormula"), QStringLiteral("2x(2"));
 }
 
-void FormQuorixTest::usedCardTakesNoClick() {
+void MainWindowTest::usedCardTakesNoClick() {
     Table table;
     table.DealHand(2);
     const QString status = table.Text("StatusPanel");
@@ -292,7 +292,7 @@ void FormQuorixTest::usedCardTakesNoClick() {
     QCOMPARE(table.Text("StatusPanel"), status);
 }
 
-void FormQuorixTest::rightFormula() {
+void MainWindowTest::rightFormula() {
     Table table;
     table.DealHand(4);
     for (const char* name :
@@ -309,7 +309,7 @@ void FormQuorixTest::rightFormula() {
     QVERIFY(table.Find<QPushButton>("ActionCtrl0")->isEnabled());
 }
 
-void FormQuorixTest::wrongFormulaThenErase() {
+void MainWindowTest::wrongFormulaThenErase() {
     Table table;
     table.DealHand(3);
     for (const char* name :
@@ -330,7 +330,7 @@ void FormQuorixTest::wrongFormulaThenErase() {
     }
 }
 
-void FormQuorixTest::nextDealsTheFollowingHand() {
+void MainWindowTest::nextDealsTheFollowingHand() {
     Table table;
     table.DealHand(9);
     QCOMPARE(table.Text("handPanel"), QStringLiteral("9"));
@@ -340,7 +340,7 @@ void FormQuorixTest::nextDealsTheFollowingHand() {
     QVERIFY(!table.Find<QPushButton>("ActionCtrl0")->isEnabled());
 }
 
-void FormQuorixTest::noSolutionOnAces() {
+void MainWindowTest::noSolutionOnAces() {
     Table table;
     table.DealHand(1);
     table.Click("NoSolution");
@@ -351,7 +351,7 @@ void FormQuorixTest::noSolutionOnAces() {
     }
 }
 
-void FormQuorixTest::noSolutionWrongClaim() {
+void MainWindowTest::noSolutionWrongClaim() {
     Table table;
     table.DealHand(4);
     table.Click("NoSolution");
@@ -360,7 +360,7 @@ void FormQuorixTest::noSolutionWrongClaim() {
     QCOMPARE(table.Text("UserFormula"), QString());
 }
 
-void FormQuorixTest::hintAndSolver() {
+void MainWindowTest::hintAndSolver() {
     Table table;
     table.DealHand(4);
     table.Click("ActionCtrl1");
@@ -375,7 +375,7 @@ void FormQuorixTest::hintAndSolver() {
     QVERIFY(!table.Find<QPushButton>("ActionCtrl2")->isEnabled());
 }
 
-void FormQuorixTest::keysOnFocusedButtonCountOnce() {
+void MainWindowTest::keysOnFocusedButtonCountOnce() {
     Table table;
     table.DealHand(4);
     auto* minus = table.Find<QPushButton>("MOperator1");
@@ -392,7 +392,7 @@ void FormQuorixTest::keysOnFocusedButtonCountOnce() {
     QCOMPARE(table.Text("UserFormula"), QStringLiteral("4x4"));
 }
 
-void FormQuorixTest::keysOnTheWindow() {
+void MainWindowTest::keysOnTheWindow() {
     Table table;
     table.DealHand(3);
     QTest::keyClick(table.window.get(), '3');
@@ -400,7 +400,7 @@ void FormQuorixTest::keysOnTheWindow() {
     QCOMPARE(table.Text("UserFormula"), QStringLiteral("3%"));
 }
 
-void FormQuorixTest::accessKeyStillPressesButton() {
+void MainWindowTest::accessKeyStillPressesButton() {
     Table table;
     table.DealHand(4);
     QApplication::setActiveWindow(table.window.get());
@@ -415,7 +415,7 @@ void FormQuorixTest::accessKeyStillPressesButton() {
                  qPrintable(table.Text("UserFormula")));
 }
 
-void FormQuorixTest::timerTicksIntoBonus() {
+void MainWindowTest::timerTicksIntoBonus() {
     Table table;
     table.Menu("START");
     auto* timer = table.Find<QTimer>("Timer1");
@@ -423,7 +423,7 @@ void FormQuorixTest::timerTicksIntoBonus() {
     QCOMPARE(table.Text("ClockTick"), QStringLiteral("19900"));
 }
 
-void FormQuorixTest::menus() {
+void MainWindowTest::menus() {
     Table table;
     const auto* options = table.Find<QMenu>("mnuOptions");
     QStringList shown;
@@ -449,7 +449,7 @@ void FormQuorixTest::menus() {
     QVERIFY(table.music.playing);
     sound->trigger();
     QVERIFY(!sound->isChecked());
-    QVERIFY(!table.model->State().soundEffectsOn);
+    QVERIFY(!table.model->SoundEffectsOn());
     music->trigger();
     QVERIFY(!music->isChecked());
     QVERIFY(!table.music.playing);
@@ -458,13 +458,13 @@ void FormQuorixTest::menus() {
     QVERIFY(table.music.playing);
 }
 
-void FormQuorixTest::storedSwitchesSetCheckMarks() {
+void MainWindowTest::storedSwitchesSetCheckMarks() {
     Table table({{"BackSong", "Off"}, {"SoundEffect", "Off"}});
     QVERIFY(!table.Find<QAction>("mnuBackground")->isChecked());
     QVERIFY(!table.Find<QAction>("mnuSoundeffect")->isChecked());
 }
 
-void FormQuorixTest::closeStoresSwitches() {
+void MainWindowTest::closeStoresSwitches() {
     Table table;
     table.Menu("mnuSoundeffect");
     table.Menu("MenuEXIT");
@@ -473,7 +473,7 @@ void FormQuorixTest::closeStoresSwitches() {
     QCOMPARE(table.settings.values["BackSong"], "On");
 }
 
-void FormQuorixTest::dialogsHideMainWindow_data() {
+void MainWindowTest::dialogsHideMainWindow_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("dialog");
     QTest::newRow("Check Special") << "menuCHECK"
@@ -484,7 +484,7 @@ void FormQuorixTest::dialogsHideMainWindow_data() {
                              << "FormScore";
 }
 
-void FormQuorixTest::dialogsHideMainWindow() {
+void MainWindowTest::dialogsHideMainWindow() {
     QFETCH(QString, action);
     QFETCH(QString, dialog);
     Table table;
@@ -514,5 +514,5 @@ void FormQuorixTest::dialogsHideMainWindow() {
     QVERIFY(table.Find<QTimer>("Timer1")->isActive());
 }
 
-QTEST_MAIN(FormQuorixTest)
-#include "form_quorix_test.moc"
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// GCARD: the ordered fill and the 1001-swap shuffle of the deck.
-#include "game/gcard.h"
+// The ordered fill and the 1001-swap shuffle of the deck.
+#include "game/deck.h"
 
 #include <algorithm>
 #include <cmath>

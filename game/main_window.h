@@ -26,13 +26,13 @@ class GameTable;
 /// control name, and the members of a control array are named with their index appended
 /// ("Card0".."Card3", "MOperator0".."MOperator5", "ActionCtrl0".."ActionCtrl2") and carry the
 /// index in the dynamic property "index" as well.
-class FormQuorix final : public QMainWindow {
+class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    /// Builds the window and runs the model's window-load handling. `dialogs` shows the
+    /// Builds the window and starts the model on it. `dialogs` shows the
     /// failure message of the Top Ten command.
-    FormQuorix(GameTable& table, Dialogs& dialogs, QWidget* parent = nullptr);
-    ~FormQuorix() override;
+    MainWindow(GameTable& table, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     /// Sets every widget from the model's state: pictures, enabled flags, texts, check marks,
     /// the timer. The only place that writes widgets after construction.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: layout in twips, menus, and the forwarding of events to the table model.
-#include "game/form_quorix.h"
+#include "game/main_window.h"
 
 #include "about/form_about.h"
 #include "game/table.h"
@@ -115,7 +115,7 @@ void MakeOutline(QWidget* parent, const char* name, const QRect& place) {
 
 } // namespace
 
-FormQuorix::FormQuorix(GameTable& table, Dialogs& dialogs, QWidget* parent)
+MainWindow::MainWindow(GameTable& table, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), table_(table), dialogs_(dialogs) {
     // The background is the dearest picture of the first frame: render it while the window is
     // being built.
@@ -140,28 +140,24 @@ FormQuorix::FormQuorix(GameTable& table, Dialogs& dialogs, QWidget* parent)
 
     timer1_.setObjectName(QStringLiteral("Timer1"));
     timer1_.setInterval(500);
-    connect(&timer1_, &QTimer::timeout, this, [this] {
-        table_.Timer1_Timer();
-        Render();
-    });
+    connect(&timer1_, &QTimer::timeout, this, [this] { table_.Tick(); });
 
-    // The model shows its state before it blocks on a sound or a modal box, so the player sees
-    // the judged formula while "Right!" sounds.
-    table_.SetRenderHandler([this] {
+    // Every change of the model is rendered; before it blocks on a sound or a modal box it asks
+    // for the paint at once, so the player sees the judged formula while "Right!" sounds.
+    table_.SetChangeHandler([this](Refresh refresh) {
         Render();
-        if (isVisible()) {
+        if (refresh == Refresh::Now && isVisible()) {
             area_->repaint();
         }
     });
-    table_.FormLoad();
-    Render();
+    table_.Start();
 }
 
-FormQuorix::~FormQuorix() {
-    table_.SetRenderHandler(nullptr);
+MainWindow::~MainWindow() {
+    table_.SetChangeHandler(nullptr);
 }
 
-void FormQuorix::BuildTable() {
+void MainWindow::BuildTable() {
     area_ = new TableArea(this);
     area_->setObjectName(QStringLiteral("TableArea"));
     area_->setFixedSize(TwipsToPixels(kAreaWidthTwips), TwipsToPixels(kAreaHeightTwips));
@@ -183,7 +179,7 @@ void FormQuorix::BuildTable() {
     static constexpr std::array<const char*, 6> kOperatorNames{
         "plus", "minus", "times", "divided by", "open bracket", "close bracket"};
     for (int i = 0; i < 6; ++i) {
-        const std::string caption(GameTable::MOperatorCaption(i));
+        const std::string caption(GameTable::OperatorCaption(i));
         operators_[i] = MakeButton(area_, QStringLiteral("MOperator%1").arg(i), caption.c_str(),
                                    TwipsRect(120 + 360 * i, 600, 375, 375), big, nullptr);
         operators_[i]->setProperty("index", i);
@@ -231,7 +227,7 @@ void FormQuorix::BuildTable() {
     }
 }
 
-void FormQuorix::BuildMenus() {
+void MainWindow::BuildMenus() {
     QMenu* game = menuBar()->addMenu(QStringLiteral("&Game"));
     game->setObjectName(QStringLiteral("GAME"));
     start_ = game->addAction(QStringLiteral("&New"));
@@ -260,53 +256,29 @@ void FormQuorix::BuildMenus() {
     about_->setObjectName(QStringLiteral("ABOUT"));
 }
 
-void FormQuorix::ConnectControls() {
+void MainWindow::ConnectControls() {
     for (int i = 0; i < 4; ++i) {
-        connect(cards_[i], &CardImage::clicked, this, [this, i] {
-            table_.Card_Click(i);
-            Render();
-        });
+        connect(cards_[i], &CardImage::clicked, this, [this, i] { table_.PlayCard(i); });
     }
     for (int i = 0; i < 6; ++i) {
-        connect(operators_[i], &QPushButton::clicked, this, [this, i] {
-            table_.MOperator_Click(i);
-            Render();
-        });
+        connect(operators_[i], &QPushButton::clicked, this, [this, i] { table_.PlayOperator(i); });
     }
-    for (int i = 0; i < 3; ++i) {
-        connect(actions_[i], &QPushButton::clicked, this, [this, i] {
-            table_.ActionCtrl_Click(i);
-            Render();
-        });
-    }
-    connect(clearFormula_, &QPushButton::clicked, this, [this] {
-        table_.ClearFormula_Click();
-        Render();
-    });
-    connect(noSolution_, &QPushButton::clicked, this, [this] {
-        table_.NoSolution_Click();
-        Render();
-    });
+    connect(actions_[0], &QPushButton::clicked, this, [this] { table_.Next(); });
+    connect(actions_[1], &QPushButton::clicked, this, [this] { table_.Hint(); });
+    connect(actions_[2], &QPushButton::clicked, this, [this] { table_.Solve(); });
+    connect(clearFormula_, &QPushButton::clicked, this, [this] { table_.Erase(); });
+    connect(noSolution_, &QPushButton::clicked, this, [this] { table_.ClaimNoSolution(); });
 
     // Every button hands the keys it receives to the same handling as the window.
     for (QPushButton* button : area_->findChildren<QPushButton*>()) {
         button->installEventFilter(this);
     }
 
-    connect(start_, &QAction::triggered, this, [this] {
-        table_.START_Click();
-        Render();
-    });
-    connect(topTen_, &QAction::triggered, this, &FormQuorix::OpenTopTen);
+    connect(start_, &QAction::triggered, this, [this] { table_.NewGame(); });
+    connect(topTen_, &QAction::triggered, this, &MainWindow::OpenTopTen);
     connect(exit_, &QAction::triggered, this, &QWidget::close);
-    connect(background_, &QAction::triggered, this, [this] {
-        table_.mnuBackground_Click();
-        Render();
-    });
-    connect(soundEffect_, &QAction::triggered, this, [this] {
-        table_.mnuSoundeffect_Click();
-        Render();
-    });
+    connect(background_, &QAction::triggered, this, [this] { table_.ToggleMusic(); });
+    connect(soundEffect_, &QAction::triggered, this, [this] { table_.ToggleSoundEffects(); });
     connect(check_, &QAction::triggered, this, [this] {
         RunWhileHidden([this] {
             FormCheck dialog(this);
@@ -321,7 +293,7 @@ void FormQuorix::ConnectControls() {
     });
 }
 
-void FormQuorix::Render() {
+void MainWindow::Render() {
     const qreal ratio = devicePixelRatioF();
     for (int i = 0; i < 4; ++i) {
         const TableCard& card = table_.Card(i);
@@ -334,26 +306,31 @@ void FormQuorix::Render() {
         cards_[i]->setEnabled(card.enabled);
     }
     shownRatio_ = ratio;
-    for (int i = 0; i < 6; ++i) {
-        operators_[i]->setEnabled(table_.MOperatorEnabled(i));
+    for (QPushButton* button : operators_) {
+        button->setEnabled(table_.EntryEnabled());
     }
-    for (int i = 0; i < 3; ++i) {
-        actions_[i]->setEnabled(table_.ActionCtrlEnabled(i));
-    }
-    clearFormula_->setEnabled(table_.ClearFormulaEnabled());
-    noSolution_->setEnabled(table_.NoSolutionEnabled());
+    actions_[0]->setEnabled(table_.NextEnabled());
+    actions_[1]->setEnabled(table_.HintEnabled());
+    actions_[2]->setEnabled(table_.SolverEnabled());
+    clearFormula_->setEnabled(table_.EntryEnabled());
+    noSolution_->setEnabled(table_.EntryEnabled());
 
-    userFormula_->SetShownText(QString::fromStdString(table_.UserFormula()));
-    handPanel_->SetShownText(QString::fromStdString(table_.handPanel()));
-    clockTick_->SetShownText(QString::fromStdString(table_.ClockTick()));
-    totalScore_->SetShownText(QString::fromStdString(table_.TotalScore()));
-    statusPanel_->SetShownText(QString::fromStdString(table_.StatusPanel()));
+    // Numbers become text here, where they are shown; a panel with nothing to show is empty.
+    const auto number = [](std::optional<std::int64_t> value) {
+        return value ? QString::number(*value) : QString();
+    };
+    userFormula_->SetShownText(QString::fromStdString(table_.Formula()));
+    handPanel_->SetShownText(number(
+        table_.HandNumber() > 0 ? std::optional<std::int64_t>(table_.HandNumber()) : std::nullopt));
+    clockTick_->SetShownText(number(table_.Bonus()));
+    totalScore_->SetShownText(number(table_.ShownScore()));
+    statusPanel_->SetShownText(QString::fromStdString(table_.Status()));
 
-    background_->setChecked(table_.mnuBackgroundChecked());
-    soundEffect_->setChecked(table_.mnuSoundeffectChecked());
+    background_->setChecked(table_.MusicOn());
+    soundEffect_->setChecked(table_.SoundEffectsOn());
 
-    if (table_.Timer1Enabled() != timer1_.isActive()) {
-        if (table_.Timer1Enabled()) {
+    if (table_.ClockRunning() != timer1_.isActive()) {
+        if (table_.ClockRunning()) {
             timer1_.start();
         } else {
             timer1_.stop();
@@ -361,14 +338,14 @@ void FormQuorix::Render() {
     }
 }
 
-void FormQuorix::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // The close box and Game/Exit both end here: the switches are stored, then the program
     // ends as the last window closes.
-    table_.FormUnload();
+    table_.SaveSwitches();
     event->accept();
 }
 
-bool FormQuorix::ForwardKey(const QKeyEvent* event) {
+bool MainWindow::ForwardKey(const QKeyEvent* event) {
     const QString text = event->text();
     // Access keys (Alt+letter) and shortcuts are not typing; they stay with the menus and
     // the buttons.
@@ -377,18 +354,17 @@ bool FormQuorix::ForwardKey(const QKeyEvent* event) {
         return false;
     }
     const char16_t code = text.front().unicode();
-    table_.KeyPress(code);
-    Render();
+    table_.TypeKey(code);
     return true;
 }
 
-void FormQuorix::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (!ForwardKey(event)) {
         QMainWindow::keyPressEvent(event);
     }
 }
 
-bool FormQuorix::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         // Tab moves the focus and is no character for the game.
@@ -403,7 +379,7 @@ bool FormQuorix::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void FormQuorix::RunWhileHidden(const std::function<void()>& openDialog) {
+void MainWindow::RunWhileHidden(const std::function<void()>& openDialog) {
     // Nothing is paused meanwhile: the timer and the music go on while the window is hidden.
     hide();
     openDialog();
@@ -415,7 +391,7 @@ void FormQuorix::RunWhileHidden(const std::function<void()>& openDialog) {
     Render();
 }
 
-void FormQuorix::OpenTopTen() {
+void MainWindow::OpenTopTen() {
     RunWhileHidden([this] {
         try {
             FormScore dialog(PlayerTopTen(), this);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// GCARD: card identities, their values, and the deck of ten hands that every new game reshuffles.
+// Card identities, their values, and the deck of ten hands that every new game reshuffles.
 #pragma once
 
 #include "ui/ports.h"
