@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <set>
 
 namespace quorix {
 namespace {
@@ -33,12 +31,19 @@ TEST(GameDeck, UnshuffledHandHoldsTheFourSuitsOfItsValue) {
     }
 }
 
-TEST(GameDeck, ShuffleSeedsOnceAndDrawsFourNumbersPerSwap) {
-    FakeRandom random(7);
+// The shuffle takes exactly 1001 swaps' worth of numbers, the last of them still counting: what
+// is drawn next (the sounds of the game) must not depend on how the deck came out.
+TEST(GameDeck, ShuffleSeedsOnceAndItsLastSwapCountsAndIsTheLast) {
+    FakeRandom random;
+    random.script.assign(1000 * 4, 0.0); // 1000 swaps of hand 1 position 1 with itself
+    random.script.insert(random.script.end(), {0.15, 0.6, 0.95, 0.9, 0.123});
     Deck deck;
     ShuffleDeck(deck, random);
     EXPECT_EQ(random.seeds, 1);
-    EXPECT_EQ(random.draws, 1001 * 4);
+    EXPECT_EQ(deck.At(2, 3), 39) << "the 1001st swap is made";
+    EXPECT_EQ(deck.At(10, 4), 6);
+    ASSERT_EQ(random.script.size(), 1u) << "nothing is drawn after it";
+    EXPECT_EQ(random.script.front(), 0.123);
 }
 
 TEST(GameDeck, DrawsAreHandPositionHandPosition) {
@@ -72,20 +77,29 @@ TEST(GameDeck, ShuffleRefillsBeforeSwapping) {
     EXPECT_EQ(deck.At(1, 1), 0);
 }
 
-TEST(GameDeck, EveryShuffleHoldsEachCardOnce) {
-    FakeRandom random(2024);
-    for (int round = 0; round < 200; ++round) {
+// Each draw r in [0, 1) picks hand floor(r x 10 + 1) and position floor(r x 4 + 1): the edges
+// of the bands, up to a number a hair below 1, which must still land in hand 10, position 4.
+TEST(GameDeck, DrawBandsPickEveryHandAndPosition) {
+    const struct {
+        double hand;
+        double position;
+        int expectedHand;
+        int expectedPosition;
+    } cases[] = {
+        {0.1, 0.25, 2, 2},   {0.0999, 0.2499, 1, 1}, {0.55, 0.5, 6, 3},
+        {0.9, 0.75, 10, 4},  {0.999999999, 0.999999999, 10, 4},
+    };
+    const Deck ordered;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hand);
+        FakeRandom random;
+        // One swap with hand 1 position 1, then 1000 that change nothing.
+        random.script = {c.hand, c.position, 0.0, 0.0};
+        random.script.insert(random.script.end(), 1000 * 4, 0.0);
         Deck deck;
         ShuffleDeck(deck, random);
-        std::set<CardIndex> seen;
-        for (int hand = 1; hand <= kHands; ++hand) {
-            for (int position = 1; position <= kPositions; ++position) {
-                seen.insert(deck.At(hand, position));
-            }
-        }
-        ASSERT_EQ(seen.size(), 40u);
-        EXPECT_EQ(*seen.begin(), 0);
-        EXPECT_EQ(*seen.rbegin(), 39);
+        EXPECT_EQ(deck.At(1, 1), ordered.At(c.expectedHand, c.expectedPosition));
+        EXPECT_EQ(deck.At(c.expectedHand, c.expectedPosition), ordered.At(1, 1));
     }
 }
 
