@@ -50,9 +50,11 @@ void GameTable::Hint() {
     }
     const ChangeNotice notice(*this);
     const std::optional<quorix::Formula> solution = SolveCurrentHand();
+    HandRecord& record = game_.hands[static_cast<std::size_t>(state_.handNumber - 1)];
     if (!solution) {
         // Nothing to reveal piece by piece: the hand ends, free of any time penalty.
-        EndHand(SolutionText(solution), false);
+        ++record.hints;
+        EndHand(SolutionText(solution), HandEnding::HintsToTheEnd);
         return;
     }
     // One step per token, then a last one for "=" that shows the whole solution.
@@ -62,8 +64,9 @@ void GameTable::Hint() {
     }
     state_.accumulatedSeconds += kHintPenaltySeconds;
     state_.hintsTaken = step + 1;
+    ++record.hints;
     if (step == solution->size()) {
-        EndHand(SolutionText(solution), false);
+        EndHand(SolutionText(solution), HandEnding::HintsToTheEnd);
     } else if (const Token& token = (*solution)[step]; token.kind != TokenKind::Number) {
         EnterOperator(token.symbol);
     } else {
@@ -91,7 +94,7 @@ void GameTable::Solve() {
         return;
     }
     const ChangeNotice notice(*this);
-    EndHand(SolutionText(SolveCurrentHand()), false);
+    EndHand(SolutionText(SolveCurrentHand()), HandEnding::SolverShown);
     ShowStatus("");
 }
 
@@ -102,8 +105,9 @@ void GameTable::ClaimNoSolution() {
     const ChangeNotice notice(*this);
     const std::optional<quorix::Formula> solution = SolveCurrentHand();
     if (!solution) {
-        EndHand(SolutionText(solution), true);
+        EndHand(SolutionText(solution), HandEnding::NoSolutionRight);
     } else {
+        ++game_.hands[static_cast<std::size_t>(state_.handNumber - 1)].wrongClaims;
         Play(Sound::Bad);
         ShowStatus(kWrongText);
     }

@@ -341,7 +341,7 @@ void MainWindow::Render() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The close box and Game/Exit both end here: the switches are stored, then the program
     // ends as the last window closes.
-    table_.SaveSwitches();
+    table_.Close();
     event->accept();
 }
 

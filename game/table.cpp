@@ -114,13 +114,17 @@ void GameTable::Start() {
     ShowStatus("To start, select menu Game/New");
 }
 
-void GameTable::SaveSwitches() {
+void GameTable::Close() {
     settings_.StoreSetting("BackSong", musicOn_ ? "On" : "Off");
     settings_.StoreSetting("SoundEffect", soundEffectsOn_ ? "On" : "Off");
+    LeaveGame();
 }
 
 void GameTable::NewGame() {
     const ChangeNotice notice(*this);
+    LeaveGame();
+    game_ = GameRecord{};
+    gameInPlay_ = true;
     ShuffleDeck(deck_, random_);
     state_.handNumber = 0;
     DealNextHand();
@@ -132,6 +136,7 @@ void GameTable::Next() {
         return;
     }
     const ChangeNotice notice(*this);
+    LogHandEnd(HandEnding::Passed, 0);
     DealNextHand();
     StartHandClock(false);
 }
@@ -275,6 +280,12 @@ void GameTable::DealNextHand() {
         card.picture = dealt;
         card.value = CardValue(dealt);
     }
+    HandRecord& record = game_.hands[static_cast<std::size_t>(state_.handNumber - 1)];
+    record = HandRecord{};
+    for (int k = 0; k < kPositions; ++k) {
+        record.cards[static_cast<std::size_t>(k)] = deck_.At(state_.handNumber, k + 1);
+    }
+    record.ending = HandEnding::InPlay;
     nextEnabled_ = true;
     SetEntryEnabled(true);
     ResetEntry();
@@ -302,13 +313,15 @@ void GameTable::SetEntryEnabled(bool enabled) {
     entryEnabled_ = enabled;
 }
 
-void GameTable::EndHand(const std::string& formulaText, bool scored) {
+void GameTable::EndHand(const std::string& formulaText, HandEnding ending) {
     formula_ = formulaText;
-    if (scored) {
+    std::int32_t points = 0;
+    if (ending == HandEnding::Solved || ending == HandEnding::NoSolutionRight) {
         Play(Sound::Good);
         ShowStatus(kRightText);
-        ScoreHand();
+        points = ScoreHand();
     }
+    LogHandEnd(ending, points);
     for (int k = 0; k < kPositions; ++k) {
         if (cards_[static_cast<std::size_t>(k)].enabled) {
             UseCard(k);
@@ -316,8 +329,41 @@ void GameTable::EndHand(const std::string& formulaText, bool scored) {
     }
     SetEntryEnabled(false);
     if (state_.handNumber == kHands) {
+        game_.finished = true;
+        game_.total = state_.runningTotal;
+        game_.date = clock_.Today();
+        gameInPlay_ = false;
+        log_->GameEnded(game_);
         EndGame(static_cast<std::int32_t>(state_.runningTotal));
     }
+}
+
+void GameTable::LogHandEnd(HandEnding ending, std::int32_t points) {
+    if (!HandOnTable()) {
+        return;
+    }
+    HandRecord& record = game_.hands[static_cast<std::size_t>(state_.handNumber - 1)];
+    if (record.ending != HandEnding::InPlay) {
+        return; // ended already: Next after a solved hand only deals
+    }
+    record.ending = ending;
+    record.formula = formula_;
+    record.seconds = HandSeconds();
+    record.points = points;
+    game_.total = state_.runningTotal;
+    log_->HandEnded(game_, state_.handNumber);
+}
+
+void GameTable::LeaveGame() {
+    if (!gameInPlay_) {
+        return;
+    }
+    LogHandEnd(HandEnding::Abandoned, 0);
+    game_.finished = false;
+    game_.total = state_.runningTotal;
+    game_.date = clock_.Today();
+    gameInPlay_ = false;
+    log_->GameEnded(game_);
 }
 
 void GameTable::EndGame(std::int32_t total) {
@@ -393,7 +439,7 @@ void GameTable::CheckFormula() {
     Notify(Refresh::Now); // the evaluator may show a message box over the table
     const double value = EvaluateFormula(copy, dialogs_, random_);
     if (NearlyEqual(value, 24.0)) {
-        EndHand(formula_ + " = 24", true);
+        EndHand(formula_ + " = 24", HandEnding::Solved);
         return;
     }
     Play(Sound::Bad);
@@ -439,14 +485,23 @@ void GameTable::StartHandClock(bool newGame) {
     ShowStatus("Enter fomula by click buttons");
 }
 
-void GameTable::ScoreHand() {
+std::int32_t GameTable::ScoreHand() {
+    state_.accumulatedSeconds = HandSeconds();
     clockRunning_ = false;
-    const std::int64_t span = std::max<std::int64_t>(clock_.Seconds() - state_.handStartTime, 0);
-    state_.accumulatedSeconds += span;
     const std::int32_t score =
         HandScore(Saturate16(state_.accumulatedSeconds), Saturate16(bonus_.value_or(0)));
     state_.runningTotal += score;
     shownScore_ = state_.runningTotal;
+    return score;
+}
+
+std::int64_t GameTable::HandSeconds() const {
+    // A stopped clock has folded its span into the accumulated seconds already.
+    if (!clockRunning_) {
+        return state_.accumulatedSeconds;
+    }
+    return state_.accumulatedSeconds +
+           std::max<std::int64_t>(clock_.Seconds() - state_.handStartTime, 0);
 }
 
 void GameTable::Play(Sound sound) {

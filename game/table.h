@@ -5,6 +5,7 @@
 
 #include "arith/formula.h"
 #include "game/deck.h"
+#include "game/game_record.h"
 #include "media/ports.h"
 #include "ui/ports.h"
 
@@ -75,15 +76,19 @@ public:
     /// `Refresh::Now` just before the model blocks on a sound effect or a modal box, so the
     /// window can show the state reached so far (the judged formula while "Right!" sounds).
     void SetChangeHandler(std::function<void(Refresh)> handler) { changed_ = std::move(handler); }
+    /// Where the end of every hand and of every game is reported; it must outlive the table.
+    void SetGameLog(GameLog& log) { log_ = &log; }
 
     // ---- what the player does
 
     /// As the window opens: picks the card back, disables the game, opens the music, applies
     /// the stored switches and asks the player to start. Hooks the music's end notice.
     void Start();
-    /// As the window closes (close box or Game/Exit): stores both sound switches.
-    void SaveSwitches();
-    /// Game/New: shuffles and deals hand 1; a game in progress is dropped silently.
+    /// As the window closes (close box or Game/Exit): stores both sound switches, and a game
+    /// in progress is logged as left.
+    void Close();
+    /// Game/New: shuffles and deals hand 1; a game in progress is dropped silently (and logged
+    /// as left).
     void NewGame();
     /// Deals the next hand; the hand on the table, solved or not, is left behind.
     void Next();
@@ -147,6 +152,10 @@ public:
     const GameState& State() const { return state_; }
     /// The deck of the current game.
     const Deck& CurrentDeck() const { return deck_; }
+    /// The current game, or the last one when none is in play, hand by hand so far.
+    const GameRecord& Game() const { return game_; }
+    /// Whether a game is in play: dealt and its tenth hand not yet ended.
+    bool GameInPlay() const { return gameInPlay_; }
 
 private:
     // Tells the window once, when the outermost operation returns, that the table may have
@@ -173,7 +182,9 @@ private:
     void DealNextHand();
     void ResetEntry();
     void SetEntryEnabled(bool enabled);
-    void EndHand(const std::string& formulaText, bool scored);
+    void EndHand(const std::string& formulaText, HandEnding ending);
+    void LogHandEnd(HandEnding ending, std::int32_t points);
+    void LeaveGame();
     void EndGame(std::int32_t total);
     bool EnterNumber(int value);
     bool EnterOperator(char symbol);
@@ -182,7 +193,8 @@ private:
     void PlayCardStartingWith(char16_t digit);
     void ShowStatus(std::string text);
     void StartHandClock(bool newGame);
-    void ScoreHand();
+    std::int32_t ScoreHand();
+    std::int64_t HandSeconds() const;
     void Play(Sound sound);
     void UseCard(int position);
     int AvailableCards() const;
@@ -197,6 +209,8 @@ private:
     SettingsStore& settings_;
     TopTen& topTen_;
     std::function<void(Refresh)> changed_;
+    NoGameLog noLog_;
+    GameLog* log_ = &noLog_;
     int noticeDepth_ = 0;
     bool musicHooked_ = false;
 
@@ -214,6 +228,8 @@ private:
     bool musicOn_ = true;
     bool soundEffectsOn_ = true;
     bool clockRunning_ = false;
+    GameRecord game_;
+    bool gameInPlay_ = false;
 };
 
 } // namespace quorix

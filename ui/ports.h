@@ -24,6 +24,8 @@ struct Date {
     int year = 2000; ///< four digits
     int month = 1;   ///< 1..12
     int day = 1;     ///< 1..31
+
+    friend bool operator==(const Date&, const Date&) = default;
 };
 
 /// Time as the game needs it. `Seconds` never wraps at midnight (it counts from a fixed point),

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace quorix {
 namespace {
 
@@ -86,8 +85,11 @@ TEST(GameDeck, DrawBandsPickEveryHandAndPosition) {
         int expectedHand;
         int expectedPosition;
     } cases[] = {
-        {0.1, 0.25, 2, 2},   {0.0999, 0.2499, 1, 1}, {0.55, 0.5, 6, 3},
-        {0.9, 0.75, 10, 4},  {0.999999999, 0.999999999, 10, 4},
+        {0.1, 0.25, 2, 2},
+        {0.0999, 0.2499, 1, 1},
+        {0.55, 0.5, 6, 3},
+        {0.9, 0.75, 10, 4},
+        {0.999999999, 0.999999999, 10, 4},
     };
     const Deck ordered;
     for (const auto& c : cases) {

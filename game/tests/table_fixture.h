@@ -12,10 +12,35 @@
 
 namespace quorix::fakes {
 
+/// Keeps every report of the table, in order; `messagesAtGameEnd` tells whether the end-of-game
+/// box had been shown when the game was reported.
+class RecordingGameLog final : public GameLog {
+public:
+    explicit RecordingGameLog(const FakeDialogs& dialogs) : dialogs_(dialogs) {}
+    void HandEnded(const GameRecord& game, int hand) override {
+        hands.push_back(game.hands.at(static_cast<std::size_t>(hand - 1)));
+        handNumbers.push_back(hand);
+    }
+    void GameEnded(const GameRecord& game) override {
+        games.push_back(game);
+        messagesAtGameEnd.push_back(dialogs_.messages.size());
+    }
+    std::vector<HandRecord> hands;
+    std::vector<int> handNumbers;
+    std::vector<GameRecord> games;
+    std::vector<std::size_t> messagesAtGameEnd;
+
+private:
+    const FakeDialogs& dialogs_;
+};
+
 /// The table after its window has loaded, with every port faked.
 class GameTableTest : public ::testing::Test {
 protected:
-    void SetUp() override { table.Start(); }
+    void SetUp() override {
+        table.SetGameLog(log);
+        table.Start();
+    }
 
     /// Game/New with the first hands chosen (table order), the rest of the deck in order.
     void NewGame(const HandValues& hands) {
@@ -79,6 +104,7 @@ protected:
     FakePorts ports;
     GameTable table{ports.dialogs, ports.clock,    ports.random, ports.wave,
                     ports.music,   ports.settings, ports.topTen};
+    RecordingGameLog log{ports.dialogs};
 };
 
 } // namespace quorix::fakes

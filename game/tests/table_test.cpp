@@ -126,7 +126,7 @@ TEST(GameTableLoad, CloseStoresBothSwitchesAsTheirCheckMarks) {
             table.ToggleSoundEffects();
         }
         ports.log.clear();
-        table.SaveSwitches();
+        table.Close();
         EXPECT_THAT(ports.log, ElementsAre(std::string("store:BackSong=") + c.backSong,
                                            std::string("store:SoundEffect=") + c.soundEffect));
     }
