@@ -124,8 +124,8 @@ TEST_F(GameTableTest, AGameLeftByNewOrCloseIsLoggedUnfinished) {
         EXPECT_EQ(game.hands[1].ending, HandEnding::Abandoned);
         EXPECT_EQ(game.hands[1].formula, "5x5");
         EXPECT_EQ(game.hands[2].ending, HandEnding::NotPlayed);
+        EXPECT_EQ(table.GameInPlay(), !c.byClose) << "a new game is in play, none after Exit";
     }
-    EXPECT_TRUE(table.GameInPlay()) << "the new game is in play";
 }
 
 TEST_F(GameTableTest, NothingIsLoggedBeforeTheFirstGame) {
