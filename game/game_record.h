@@ -46,6 +46,11 @@ struct HandRecord {
 
 /// A whole game: its ten hands as far as they went.
 struct GameRecord {
+    /// The deal's number, 1..2147483647: the same number deals the same ten hands.
+    std::int32_t deal = 0;
+    /// The player chose the number (Game/Deal number, --deal, or a replay) rather than a fresh
+    /// deal from the clock.
+    bool chosenDeal = false;
     std::array<HandRecord, kHands> hands{};
     /// The total the game reached.
     std::int64_t total = 0;
