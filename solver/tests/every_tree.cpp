@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every formula tree of four cards worked out and canonicalised one by one, the rules read as
+// rewriting steps: the test's judge of the distinct solutions and the benchmark's reference.
+#include "solver/tests/every_tree.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+namespace quorix::every_tree {
+namespace {
+
+Ratio Reduced(std::int64_t num, std::int64_t den) {
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const std::int64_t g = std::gcd(num, den);
+    return g > 1 ? Ratio{num / g, den / g} : Ratio{num, den};
+}
+
+/// `a op b`; false for a division by 0.
+bool Operate(const Ratio& a, char op, const Ratio& b, Ratio& out) {
+    switch (op) {
+    case '+':
+        out = Reduced(a.num * b.den + b.num * a.den, a.den * b.den);
+        return true;
+    case '-':
+        out = Reduced(a.num * b.den - b.num * a.den, a.den * b.den);
+        return true;
+    case 'x':
+        out = Reduced(a.num * b.num, a.den * b.den);
+        return true;
+    default:
+        if (b.num == 0)
+            return false;
+        out = Reduced(a.num * b.den, a.den * b.num);
+        return true;
+    }
+}
+
+// ---- forms as the rules state them
+
+/// A sum ('s'), a product ('p') or a card ('c'), with signed parts.
+struct Form {
+    char kind = 'c';
+    int value = 0;
+    std::vector<std::pair<int, Form>> parts; // sign of a term or exponent of a factor
+
+    bool IsCardOne() const { return kind == 'c' && value == 1; }
+};
+
+Form Literal(const Tree& tree, int at) {
+    const Node& node = tree[at];
+    Form form;
+    if (node.op == 0) {
+        form.value = node.value;
+        return form;
+    }
+    form.kind = node.op == '+' || node.op == '-' ? 's' : 'p';
+    form.parts.emplace_back(1, Literal(tree, node.left));
+    form.parts.emplace_back(node.op == '-' || node.op == '%' ? -1 : 1, Literal(tree, node.right));
+    return form;
+}
+
+/// One pass of every rule over the form and all below it; true when something changed.
+bool Rewrite(Form& form) {
+    bool changed = false;
+    for (auto& part : form.parts)
+        changed |= Rewrite(part.second);
+    if (form.kind == 'c')
+        return changed;
+    // A sum inside a sum, or a product inside a product, gives up its parts to it.
+    std::vector<std::pair<int, Form>> parts;
+    for (auto& [sign, part] : form.parts) {
+        if (part.kind == form.kind) {
+            for (auto& [inner, piece] : part.parts)
+                parts.emplace_back(sign * inner, std::move(piece));
+            changed = true;
+        } else {
+            parts.emplace_back(sign, std::move(part));
+        }
+    }
+    form.parts = std::move(parts);
+    if (form.kind == 'p') {
+        const bool other = std::any_of(form.parts.begin(), form.parts.end(),
+                                       [](const auto& p) { return !p.second.IsCardOne(); });
+        if (!other) {
+            form = Form{'c', 1, {}};
+            return true;
+        }
+        const auto before = form.parts.size();
+        std::erase_if(form.parts, [](const auto& p) { return p.second.IsCardOne(); });
+        changed |= form.parts.size() != before;
+        if (form.parts.size() == 1 && form.parts[0].first == 1) {
+            Form only = std::move(form.parts[0].second);
+            form = std::move(only);
+            return true;
+        }
+    }
+    return changed;
+}
+
+std::string Text(const Form& form) {
+    if (form.kind == 'c')
+        return std::to_string(form.value);
+    std::vector<std::string> parts;
+    for (const auto& [sign, part] : form.parts)
+        parts.push_back((sign > 0 ? "+" : "-") + Text(part));
+    std::sort(parts.begin(), parts.end());
+    std::string text = form.kind == 's' ? "sum<" : "product<";
+    for (const auto& part : parts)
+        text += part + ",";
+    return text + ">";
+}
+
+// The five ways to bracket four cards, in postfix: L a card, O an operation.
+constexpr const char* kShapes[5] = {"LLOLOLO", "LLLOOLO", "LLOLLOO", "LLLOLOO", "LLLLOOO"};
+constexpr char kOps[4] = {'+', '-', 'x', '%'};
+
+} // namespace
+
+Reckoning Reckon(const Tree& tree) {
+    std::vector<Ratio> values(tree.size());
+    Reckoning result;
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        const Node& node = tree[i];
+        if (node.op == 0) {
+            values[i] = {node.value, 1};
+        } else if (!Operate(values[node.left], node.op, values[node.right], values[i])) {
+            result.formula = false;
+            return result;
+        }
+        result.formula &= values[i].num >= 0;
+        result.whole &= values[i].den == 1;
+    }
+    result.value = values.back();
+    return result;
+}
+
+std::string FormOf(const Tree& tree) {
+    Form form = Literal(tree, static_cast<int>(tree.size()) - 1);
+    while (Rewrite(form)) {
+    }
+    return Text(form);
+}
+
+std::map<std::string, bool> EveryForm(const std::array<int, 4>& values) {
+    std::map<std::string, bool> forms;
+    std::array<int, 4> order = {0, 1, 2, 3};
+    do {
+        for (const char* shape : kShapes)
+            for (int ops = 0; ops < 64; ++ops) {
+                // Worked out on a small stack first; only a tree that makes 24 is built.
+                Ratio stack[4];
+                int depth = 0, card = 0, op = 0;
+                bool formula = true, whole = true;
+                for (const char* step = shape; *step && formula; ++step) {
+                    if (*step == 'L') {
+                        stack[depth++] = {values[order[card++]], 1};
+                        continue;
+                    }
+                    Ratio out;
+                    formula = Operate(stack[depth - 2], kOps[ops >> (2 * op++) & 3],
+                                      stack[depth - 1], out) &&
+                              out.num >= 0;
+                    whole &= out.den == 1;
+                    stack[--depth - 1] = out;
+                }
+                if (!formula || stack[0].num != 24 * stack[0].den)
+                    continue;
+                Tree tree;
+                std::vector<int> pending;
+                card = op = 0;
+                for (const char* step = shape; *step; ++step) {
+                    if (*step == 'L') {
+                        tree.push_back({0, values[order[card++]], -1, -1});
+                    } else {
+                        const int right = pending.back();
+                        pending.pop_back();
+                        const int left = pending.back();
+                        pending.pop_back();
+                        tree.push_back({kOps[ops >> (2 * op++) & 3], 0, left, right});
+                    }
+                    pending.push_back(static_cast<int>(tree.size()) - 1);
+                }
+                bool& anyWhole = forms[FormOf(tree)];
+                anyWhole = anyWhole || whole;
+            }
+    } while (std::next_permutation(order.begin(), order.end()));
+    return forms;
+}
+
+} // namespace quorix::every_tree
