@@ -90,6 +90,8 @@ public:
 class NoRandom final : public quorix::Random {
 public:
     void SeedFromClock() override {}
+    void Seed(std::uint64_t) override {}
+    std::int32_t DealFromClock() override { return 1; }
     double Next() override { return 0.0; }
     double Last() const override { return 0.0; }
 };

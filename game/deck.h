@@ -6,6 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace quorix {
 
@@ -40,9 +43,19 @@ private:
     std::array<CardIndex, kHands * kPositions> cells_{};
 };
 
-/// Refills `deck` in order, seeds `random` from the clock and makes 1001 swaps, each drawn as
-/// four numbers in the order hand, position, hand, position. A swap of a cell with itself is
-/// harmless, so the deck always ends holding every card once.
-void ShuffleDeck(Deck& deck, Random& random);
+/// Deal numbers run from 1 to this.
+inline constexpr std::int32_t kLastDeal = 2147483647;
+
+/// Refills `deck` in order, seeds `random` with the deal's number and makes 1001 swaps, each
+/// drawn as four numbers in the order hand, position, hand, position. A swap of a cell with
+/// itself is harmless, so the deck always ends holding every card once.
+void ShuffleDeck(Deck& deck, Random& random, std::int32_t deal);
+
+/// A deal number as the player writes it: decimal digits, blanks around them allowed, 1 to
+/// 2147483647. Anything else (0, a sign, a fraction, letters, too many digits) is none.
+std::optional<std::int32_t> ParseDealNumber(std::string_view text);
+
+/// What the player is told about a refused deal number, quoting (at most 40 characters of) it.
+std::string BadDealNumberMessage(std::string_view text);
 
 } // namespace quorix

@@ -232,6 +232,9 @@ void MainWindow::BuildMenus() {
     game->setObjectName(QStringLiteral("GAME"));
     start_ = game->addAction(QStringLiteral("&New"));
     start_->setObjectName(QStringLiteral("START"));
+    QAction* deal = game->addAction(QStringLiteral("&Deal number..."));
+    deal->setObjectName(QStringLiteral("DEALNUMBER"));
+    connect(deal, &QAction::triggered, this, [this] { table_.AskForDeal(); });
     topTen_ = game->addAction(QStringLiteral("&Top Ten"));
     topTen_->setObjectName(QStringLiteral("TOPTEN"));
     exit_ = game->addAction(QStringLiteral("E&xit"));

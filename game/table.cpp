@@ -121,11 +121,37 @@ void GameTable::Close() {
 }
 
 void GameTable::NewGame() {
+    StartGame(random_.DealFromClock(), false);
+}
+
+void GameTable::PlayDeal(std::int32_t deal) {
+    if (deal < 1) {
+        return;
+    }
+    StartGame(deal, true);
+}
+
+void GameTable::AskForDeal() {
+    const std::string entry =
+        dialogs_.InputBox("Deal number (1 to " + std::to_string(kLastDeal) + "):", "Quorix", "");
+    if (entry.empty()) {
+        return; // Cancel
+    }
+    if (const std::optional<std::int32_t> deal = ParseDealNumber(entry)) {
+        PlayDeal(*deal);
+    } else {
+        dialogs_.MessageBox(BadDealNumberMessage(entry));
+    }
+}
+
+void GameTable::StartGame(std::int32_t deal, bool chosen) {
     const ChangeNotice notice(*this);
     LeaveGame();
     game_ = GameRecord{};
+    game_.deal = deal;
+    game_.chosenDeal = chosen;
     gameInPlay_ = true;
-    ShuffleDeck(deck_, random_);
+    ShuffleDeck(deck_, random_, deal);
     state_.handNumber = 0;
     DealNextHand();
     StartHandClock(true);

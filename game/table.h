@@ -87,9 +87,15 @@ public:
     /// As the window closes (close box or Game/Exit): stores both sound switches, and a game
     /// in progress is logged as left.
     void Close();
-    /// Game/New: shuffles and deals hand 1; a game in progress is dropped silently (and logged
-    /// as left).
+    /// Game/New: a fresh deal number from the clock, shuffled and hand 1 dealt; a game in
+    /// progress is dropped silently (and logged as left).
     void NewGame();
+    /// Starts deal `deal` (1..2147483647) as Game/New would: the player chose it, and the same
+    /// number always deals the same ten hands.
+    void PlayDeal(std::int32_t deal);
+    /// Game/Deal number: asks for a number in an input box and plays that deal; a bad entry is
+    /// told in a message box and nothing else happens; Cancel does nothing.
+    void AskForDeal();
     /// Deals the next hand; the hand on the table, solved or not, is left behind.
     void Next();
     /// Reveals and enters the next piece of the hand's solution, at a cost of 70 seconds; the
@@ -179,6 +185,7 @@ private:
     static constexpr const char* kWrongText = "Wrong, try again!";
 
     void Notify(Refresh refresh);
+    void StartGame(std::int32_t deal, bool chosen);
     void DealNextHand();
     void ResetEntry();
     void SetEntryEnabled(bool enabled);

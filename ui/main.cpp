@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts Quorix: the platform ports, the game table and its main window, nothing else.
+#include "game/deck.h"
 #include "game/main_window.h"
 #include "game/table.h"
 #include "media/lazyaudio.h"
@@ -16,7 +17,10 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -24,10 +28,44 @@ namespace {
 void DescribeArguments(QCommandLineParser& parser) {
     parser.setApplicationDescription(
         QStringLiteral("A card game: make 24 from four cards with + - x % and brackets.\n"
-                       "Quorix takes no arguments of its own; the standard Qt options, such as\n"
+                       "Quorix takes no other arguments; the standard Qt options, such as\n"
                        "-platform and -style, still apply."));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("deal"),
+        QStringLiteral("Starts with deal N (1 to 2147483647) on the table: the same number\n"
+                       "always deals the same ten hands, so a game can be played again or\n"
+                       "shared. Game/Deal number does the same from the menu."),
+        QStringLiteral("N")));
+}
+
+/// The deal that `--deal N` or `--deal=N` asks for, read before the window system opens so that
+/// a bad number is refused even without a display. Exits with status 1 and a one-line message
+/// for a missing or bad number.
+std::optional<std::int32_t> RequestedDeal(int argc, char* argv[]) {
+    std::optional<std::int32_t> deal;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        std::optional<std::string_view> value;
+        if (argument == "--deal") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "quorix: --deal needs a number (see --help)\n");
+                std::exit(1);
+            }
+            value = argv[++i];
+        } else if (argument.starts_with("--deal=")) {
+            value = argument.substr(7);
+        } else {
+            continue;
+        }
+        deal = quorix::ParseDealNumber(*value);
+        if (!deal) {
+            std::fprintf(stderr, "quorix: %s\n", quorix::BadDealNumberMessage(*value).c_str());
+            std::exit(1);
+        }
+    }
+    return deal;
 }
 
 /// Whether the command line asks for the help or the version text.
@@ -44,8 +82,8 @@ bool AsksForHelpOrVersion(int argc, char* argv[]) {
 
 } // namespace
 
-/// Takes no arguments of its own (Qt's standard ones still apply); --help and --version answer
-/// and end the program.
+/// Takes --deal N (Qt's standard options still apply); --help and --version answer and end the
+/// program.
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("Quorix"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORIX_VERSION));
@@ -60,6 +98,8 @@ int main(int argc, char* argv[]) {
         }
         parser.showHelp(0);
     }
+
+    const std::optional<std::int32_t> deal = RequestedDeal(argc, argv);
 
     // A file-size limit must cost a write, not the game.
     quorix::IgnoreFileSizeSignal();
@@ -89,6 +129,9 @@ int main(int argc, char* argv[]) {
 
     quorix::MainWindow window(table, dialogs);
     dialogs.SetParent(&window);
+    if (deal) {
+        table.PlayDeal(*deal); // on the table in the first frame
+    }
     quorix::AfterFirstPaint(&window, [&audio] { audio.LoadWhenMusicPlays(); });
     // Watched after the load: the last filter installed sees the paint first, so the measuring
     // hook reports the frame before the load runs.

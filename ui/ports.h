@@ -48,6 +48,11 @@ public:
     virtual ~Random() = default;
     /// Starts a new sequence seeded from the clock (or, in tests, from a fixed seed).
     virtual void SeedFromClock() = 0;
+    /// Starts the sequence that `seed` names: the same seed gives the same numbers, in every
+    /// run and every version, so that a deal's number always deals the same hands.
+    virtual void Seed(std::uint64_t seed) = 0;
+    /// A fresh deal number, 1..2147483647, drawn from the clock.
+    virtual std::int32_t DealFromClock() = 0;
     /// Next number of the sequence, uniform in [0, 1).
     virtual double Next() = 0;
     /// The number that `Next` returned last (0 before the first draw).

@@ -6,11 +6,25 @@
 
 namespace quorix {
 
-void SharedRandom::SeedFromClock() {
+namespace {
+
+std::uint64_t ClockSeed() {
     std::random_device device;
     auto now =
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    engine_.seed(now ^ (static_cast<std::uint64_t>(device()) << 32));
+    return now ^ (static_cast<std::uint64_t>(device()) << 32);
+}
+
+} // namespace
+
+void SharedRandom::SeedFromClock() {
+    engine_.seed(ClockSeed());
+}
+
+std::int32_t SharedRandom::DealFromClock() {
+    // Its own engine, so that drawing a number leaves the shared sequence where it was.
+    std::mt19937_64 engine(ClockSeed());
+    return static_cast<std::int32_t>(engine() % 2147483647u) + 1;
 }
 
 double SharedRandom::Next() {

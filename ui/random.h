@@ -8,14 +8,16 @@
 
 namespace quorix {
 
-/// Uniform numbers in [0, 1) from std::mt19937_64; `SeedFromClock` mixes the steady clock and
-/// the random device so two runs started in the same second still differ.
+/// Uniform numbers in [0, 1) from std::mt19937_64, each the top 53 bits of one output times
+/// 2^-53: both the engine and the conversion are exactly defined, so a seed gives the same
+/// numbers on every machine, which the deal numbers promise. `SeedFromClock` mixes the steady
+/// clock and the random device so two runs started in the same second still differ.
 class SharedRandom final : public Random {
 public:
     explicit SharedRandom(std::uint64_t seed = 0) : engine_(seed) {}
     void SeedFromClock() override;
-    /// Restarts the sequence from a fixed seed (tests, reproducible benchmarks).
-    void Seed(std::uint64_t seed) { engine_.seed(seed); }
+    void Seed(std::uint64_t seed) override { engine_.seed(seed); }
+    std::int32_t DealFromClock() override;
     double Next() override;
     double Last() const override { return last_; }
 

@@ -25,6 +25,8 @@ public:
 class FixedRandom final : public quorix::Random {
 public:
     void SeedFromClock() override {}
+    void Seed(std::uint64_t) override {}
+    std::int32_t DealFromClock() override { return 1; }
     double Next() override { return last_ = last_ < 0.5 ? last_ + 0.375 : last_ - 0.5; }
     double Last() const override { return last_; }
 

@@ -19,7 +19,8 @@ env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$quorix" --version >"$wor
 grep -qx 'Quorix [0-9][0-9.]*' "$work/out" || fail "--version printed: $(cat "$work/out")"
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$quorix" --help >"$work/out" 2>&1 ||
     fail "--help without a display: $(cat "$work/out")"
-grep -q 'takes no arguments of its own' "$work/out" || fail "--help printed: $(cat "$work/out")"
+grep -q 'takes no other arguments' "$work/out" || fail "--help printed: $(cat "$work/out")"
+grep -q -- '--deal <N>' "$work/out" || fail "--help does not describe --deal: $(cat "$work/out")"
 
 # Qt's options are taken by the toolkit: the game starts, paints and (asked by the hook) quits.
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy HOME=$work XDG_CONFIG_HOME=$work/config
@@ -38,5 +39,25 @@ for args in "stray" "--no-such-option" "-x"; do
     grep -qi -e "unexpected argument 'stray'" -e "unknown option" "$work/out" ||
         fail "'$args': no message: $(cat "$work/out")"
 done
+# A deal number: a good one starts the game, a bad one is refused in one line, display or not.
+QUORIX_FIRST_PAINT_EXIT=1 timeout 60 "$quorix" --deal 11982 >"$work/out" 2>&1 ||
+    fail "--deal 11982: $(cat "$work/out")"
+grep -qx 'first-paint' "$work/out" || fail "--deal 11982: the window did not paint"
+QUORIX_FIRST_PAINT_EXIT=1 timeout 60 "$quorix" --deal=2147483647 >"$work/out" 2>&1 ||
+    fail "--deal=2147483647: $(cat "$work/out")"
+for value in 0 -5 abc 2147483648 1.5 ""; do
+    if env -u DISPLAY QT_QPA_PLATFORM=xcb QUORIX_FIRST_PAINT_EXIT=1 timeout 60 \
+        "$quorix" --deal "$value" >"$work/out" 2>&1; then
+        fail "--deal '$value' was accepted"
+    fi
+    [ "$(wc -l <"$work/out")" -eq 1 ] || fail "--deal '$value': not one line: $(cat "$work/out")"
+    grep -qx "quorix: '$value' is not a deal number: deal numbers are whole numbers from 1 to 2147483647." \
+        "$work/out" || fail "--deal '$value' said: $(cat "$work/out")"
+done
+if timeout 60 "$quorix" --deal >"$work/out" 2>&1; then
+    fail "--deal without a number was accepted"
+fi
+grep -qx 'quorix: --deal needs a number (see --help)' "$work/out" ||
+    fail "--deal without a number said: $(cat "$work/out")"
 [ $status -eq 0 ] && echo PASS
 exit $status

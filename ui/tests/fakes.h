@@ -88,6 +88,13 @@ public:
         return random;
     }
     void SeedFromClock() override { ++seeds; }
+    /// Counts and records the seed; the script and the generator go on as they were, so a test
+    /// can lay out any deal under any number.
+    void Seed(std::uint64_t seed) override {
+        ++seeds;
+        seededWith.push_back(seed);
+    }
+    std::int32_t DealFromClock() override { return nextDeal; }
     double Next() override {
         if (!script.empty()) {
             last_ = script.front();
@@ -106,6 +113,9 @@ public:
     std::optional<double> thenAlways;
     int seeds = 0;
     int draws = 0;
+    std::vector<std::uint64_t> seededWith;
+    /// The number that the next Game/New draws.
+    std::int32_t nextDeal = 4711;
 
 private:
     std::mt19937_64 engine_;
