@@ -57,19 +57,24 @@ std::filesystem::path PlayerDataFolder() {
     return home / ".local" / "share" / "quorix";
 }
 
-void MakeFolders(const std::filesystem::path& folder) {
+std::string MakeFolders(const std::filesystem::path& folder) {
     std::filesystem::path partial;
     for (const auto& part : folder) {
         partial /= part;
         if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-            return; // the write into it fails and says the rest
+            return "cannot create the folder " + partial.string() + ": " + std::strerror(errno);
         }
     }
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return folder.string() + " is not a folder";
+    }
+    return {};
 }
 
 FolderLock::FolderLock(const std::filesystem::path& file) {
     const std::filesystem::path folder = FolderOf(file);
-    MakeFolders(folder);
+    MakeFolders(folder); // a failure is for the write into the folder to report
     fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) {
         return;

@@ -13,8 +13,9 @@ namespace quorix {
 std::filesystem::path PlayerDataFolder();
 
 /// Creates `folder` and the folders above it that are missing, readable by the player alone as
-/// data folders are meant to be. A failure is left for the write into the folder to report.
-void MakeFolders(const std::filesystem::path& folder);
+/// data folders are meant to be. Returns why a folder could not be made, or "" when `folder`
+/// is there.
+std::string MakeFolders(const std::filesystem::path& folder);
 
 /// The lock on the folder that holds `file`, held for as long as the object lives, so that two
 /// running copies of the game never write over each other's entries. It is taken on the folder:
