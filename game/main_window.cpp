@@ -4,6 +4,8 @@
 
 #include "about/form_about.h"
 #include "game/table.h"
+#include "record/review_window.h"
+#include "record/statistics_window.h"
 #include "solver/formcheck.h"
 #include "topten/formscore.h"
 #include "topten/scoree.h"
@@ -237,6 +239,24 @@ void MainWindow::BuildMenus() {
     connect(deal, &QAction::triggered, this, [this] { table_.AskForDeal(); });
     topTen_ = game->addAction(QStringLiteral("&Top Ten"));
     topTen_->setObjectName(QStringLiteral("TOPTEN"));
+    // The look back at the game and the player's record open like the Top Ten, beside it.
+    QAction* review = game->addAction(QStringLiteral("&Review"));
+    review->setObjectName(QStringLiteral("REVIEW"));
+    connect(review, &QAction::triggered, this, [this] {
+        RunWhileHidden([this] {
+            FormReview dialog(table_.Game(), RecordPath(), this);
+            dialog.SetReplay([this](std::int32_t number) { table_.PlayDeal(number); });
+            dialog.exec();
+        });
+    });
+    QAction* statistics = game->addAction(QStringLiteral("&Statistics"));
+    statistics->setObjectName(QStringLiteral("STATISTICS"));
+    connect(statistics, &QAction::triggered, this, [this] {
+        RunWhileHidden([this] {
+            FormStatistics dialog(RecordPath(), this);
+            dialog.exec();
+        });
+    });
     exit_ = game->addAction(QStringLiteral("E&xit"));
     exit_->setObjectName(QStringLiteral("MenuEXIT"));
 

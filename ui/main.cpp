@@ -5,6 +5,7 @@
 #include "game/table.h"
 #include "media/lazyaudio.h"
 #include "media/settings.h"
+#include "record/record_file.h"
 #include "topten/scoree.h"
 #include "ui/firstpaint.h"
 #include "ui/paths.h"
@@ -125,7 +126,10 @@ int main(int argc, char* argv[]) {
     quorix::LazyAudio audio(quorix::DataFolder() / "quorix.abc");
     quorix::QtSettingsStore settings;
     quorix::FileTopTen topTen(dialogs, clock);
+    // Every game, finished or left, goes into the player's record as it ends.
+    quorix::RecordGameLog record;
     quorix::GameTable table(dialogs, clock, random, audio.Waves(), audio.Music(), settings, topTen);
+    table.SetGameLog(record);
 
     quorix::MainWindow window(table, dialogs);
     dialogs.SetParent(&window);

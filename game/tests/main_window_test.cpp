@@ -102,6 +102,7 @@ private slots:
     void closeStoresSwitches();
     void dialogsHideMainWindow_data();
     void dialogsHideMainWindow();
+    void reviewPlaysTheDealAgain();
 };
 
 void MainWindowTest::layout_data() {
@@ -439,6 +440,8 @@ void MainWindowTest::menus() {
     QCOMPARE(table.Find<QMenu>("HELP")->title(), QStringLiteral("&Help"));
     QCOMPARE(table.Find<QAction>("START")->text(), QStringLiteral("&New"));
     QCOMPARE(table.Find<QAction>("TOPTEN")->text(), QStringLiteral("&Top Ten"));
+    QCOMPARE(table.Find<QAction>("REVIEW")->text(), QStringLiteral("&Review"));
+    QCOMPARE(table.Find<QAction>("STATISTICS")->text(), QStringLiteral("&Statistics"));
     QCOMPARE(table.Find<QAction>("MenuEXIT")->text(), QStringLiteral("E&xit"));
     QCOMPARE(table.Find<QAction>("ABOUT")->text(), QStringLiteral("&About"));
 
@@ -482,6 +485,10 @@ void MainWindowTest::dialogsHideMainWindow_data() {
                            << "Form_About";
     QTest::newRow("Top Ten") << "TOPTEN"
                              << "FormScore";
+    QTest::newRow("Review") << "REVIEW"
+                            << "FormReview";
+    QTest::newRow("Statistics") << "STATISTICS"
+                                << "FormStatistics";
 }
 
 void MainWindowTest::dialogsHideMainWindow() {
@@ -512,6 +519,28 @@ void MainWindowTest::dialogsHideMainWindow() {
     QCOMPARE(table.Text("UserFormula"), QStringLiteral("1+"));
     // The game is as it was left, and its clock still runs.
     QVERIFY(table.Find<QTimer>("Timer1")->isActive());
+}
+
+void MainWindowTest::reviewPlaysTheDealAgain() {
+    Table table;
+    table.random.nextDeal = 31337;
+    table.DealHand(3);
+    QCOMPARE(table.model->Game().deal, 31337);
+    QVERIFY(!table.model->Game().chosenDeal);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* review = QApplication::activeModalWidget();
+        QVERIFY(review != nullptr);
+        shown = review->findChild<QLabel*>(QStringLiteral("ReviewSummary"))->text();
+        review->findChild<QPushButton*>(QStringLiteral("PlayDealAgain"))->click();
+    });
+    table.Menu("REVIEW");
+    QVERIFY2(shown.startsWith(QStringLiteral("Deal 31337: in play")), qPrintable(shown));
+    // The same deal from its first hand, chosen this time; the window is back with it.
+    QVERIFY(table.window->isVisible());
+    QCOMPARE(table.model->Game().deal, 31337);
+    QVERIFY(table.model->Game().chosenDeal);
+    QCOMPARE(table.Text("handPanel"), QStringLiteral("1"));
 }
 
 QTEST_MAIN(MainWindowTest)
