@@ -165,9 +165,9 @@ FormReview::FormReview(const GameRecord& tableGame, std::filesystem::path record
     buttons->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary_);
-    layout->addWidget(handsTable_, 3);
+    layout->addWidget(handsTable_);
     layout->addWidget(solutionsLabel_);
-    layout->addWidget(solutions_, 2);
+    layout->addWidget(solutions_, 1);
     layout->addLayout(buttons);
 
     FillHands();
@@ -183,7 +183,6 @@ FormReview::FormReview(const GameRecord& tableGame, std::filesystem::path record
     handsTable_->setCurrentCell(start, kHand);
     ShowSolutions(start);
     handsTable_->setFocus();
-    resize(TwipsToPixels(9600), TwipsToPixels(6300));
 }
 
 void FormReview::SetReplay(std::function<void(std::int32_t)> replay) {
@@ -234,8 +233,19 @@ void FormReview::FillHands() {
             Cell(ended ? number(static_cast<std::int64_t>(reviewed->solutions.size())) : QString(),
                  Qt::AlignRight));
     }
+    // All ten hands in sight at once, every column as wide as it needs; the ending takes what
+    // the window has to spare.
     handsTable_->resizeColumnsToContents();
-    handsTable_->horizontalHeader()->setStretchLastSection(true);
+    handsTable_->resizeRowsToContents();
+    handsTable_->horizontalHeader()->setSectionResizeMode(kEnding, QHeaderView::Stretch);
+    int width = 2 * handsTable_->frameWidth();
+    for (int column = 0; column < handsTable_->columnCount(); ++column) {
+        width += handsTable_->columnWidth(column);
+    }
+    handsTable_->setMinimumWidth(width + handsTable_->fontMetrics().averageCharWidth() * 8);
+    handsTable_->setMinimumHeight(2 * handsTable_->frameWidth() +
+                                  handsTable_->horizontalHeader()->sizeHint().height() +
+                                  kHands * handsTable_->rowHeight(0));
 }
 
 void FormReview::ShowSolutions(int row) {
