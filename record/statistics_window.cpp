@@ -114,11 +114,9 @@ FormStatistics::FormStatistics(std::filesystem::path record, QWidget* parent)
 
     auto* figures = new QFormLayout;
     for (const auto& [name, caption] : kFigures) {
-        auto* value = new QLabel(this);
+        // Read as the caption's words with the figure as its text, as the table's labels are.
+        auto* value = new AnnouncedLabel(QString::fromLatin1(caption), this);
         value->setObjectName(QString::fromLatin1(name));
-        // Read under the caption's words, as each row is read beside its caption.
-        value->setAccessibleName(QString::fromLatin1(caption));
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         figures->addRow(QString::fromLatin1(caption) + QStringLiteral(":"), value);
         values_.push_back(value);
     }
@@ -165,7 +163,7 @@ void FormStatistics::Refresh() {
     const RecordStatistics figures = ComputeStatistics(contents.games);
     const QStringList texts = FigureTexts(figures);
     for (std::size_t i = 0; i < values_.size(); ++i) {
-        values_[i]->setText(texts[static_cast<qsizetype>(i)]);
+        values_[i]->SetShownText(texts[static_cast<qsizetype>(i)]);
     }
     chart_->SetTotals(figures.chartedTotals);
     const QString note = NoteText(contents, record_);

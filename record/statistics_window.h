@@ -7,12 +7,14 @@
 #include <QDialog>
 
 #include <filesystem>
+#include <vector>
 
 class QLabel;
 class QPushButton;
 
 namespace quorix {
 
+class AnnouncedLabel;
 class TotalsChart;
 
 /// The modal Statistics window over the record at a path. Each figure is a label named for it
@@ -34,7 +36,7 @@ private:
     void ConfirmReset();
 
     std::filesystem::path record_;
-    std::vector<QLabel*> values_;
+    std::vector<AnnouncedLabel*> values_;
     TotalsChart* chart_ = nullptr;
     QLabel* note_ = nullptr;
     QPushButton* reset_ = nullptr;

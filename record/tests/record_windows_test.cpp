@@ -428,7 +428,10 @@ void RecordWindowsTest::statisticsWorkFromTheKeyboard() {
           "TotalsChart", "ResetRecord", "StatisticsClose"}) {
         QVERIFY2(!AccessibleName(Find<QWidget>(statistics, name)).isEmpty(), name);
     }
-    QCOMPARE(AccessibleName(Find<QWidget>(statistics, "MeanTotal")), QStringLiteral("Mean total"));
+    // A figure is read under its caption, with the figure itself as the text.
+    auto* games = QAccessible::queryAccessibleInterface(Find<QWidget>(statistics, "GamesFinished"));
+    QCOMPARE(games->text(QAccessible::Name), QStringLiteral("Games finished"));
+    QCOMPARE(games->textInterface()->text(0, -1), QStringLiteral("0, and 1 left unfinished"));
     auto* chart = QAccessible::queryAccessibleInterface(Find<QWidget>(statistics, "TotalsChart"));
     QCOMPARE(chart->role(), QAccessible::Chart);
     QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("Totals of the last games"));
