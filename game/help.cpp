@@ -49,6 +49,7 @@ void GameTable::Hint() {
         return;
     }
     const ChangeNotice notice(*this);
+    speech_.intro = "Hint:";
     const std::optional<quorix::Formula> solution = SolveCurrentHand();
     HandRecord& record = game_.hands[static_cast<std::size_t>(state_.handNumber - 1)];
     if (!solution) {
@@ -94,6 +95,7 @@ void GameTable::Solve() {
         return;
     }
     const ChangeNotice notice(*this);
+    speech_.intro = "Solver:";
     EndHand(SolutionText(SolveCurrentHand()), HandEnding::SolverShown);
     ShowStatus("");
 }
@@ -110,6 +112,7 @@ void GameTable::ClaimNoSolution() {
         ++game_.hands[static_cast<std::size_t>(state_.handNumber - 1)].wrongClaims;
         Play(Sound::Bad);
         ShowStatus(kWrongText);
+        speech_.messages.push_back(kWrongText);
     }
 }
 

@@ -146,7 +146,7 @@ MainWindow::MainWindow(GameTable& table, Dialogs& dialogs, QWidget* parent)
     // for the paint at once, so the player sees the judged formula while "Right!" sounds.
     table_.SetChangeHandler([this](Refresh refresh) {
         Render();
-        if (refresh == Refresh::Now && isVisible()) {
+        if (refresh != Refresh::Later && isVisible()) {
             area_->repaint();
         }
     });

@@ -197,6 +197,7 @@ void GameTable::Erase() {
     for (int k = 0; k < kPositions; ++k) {
         cards_[static_cast<std::size_t>(k)].picture = deck_.At(state_.handNumber, k + 1);
     }
+    speech_.intro = "Erased.";
 }
 
 void GameTable::TypeKey(char16_t key) {
@@ -286,6 +287,41 @@ void GameTable::ToggleSoundEffects() {
     soundEffectsOn_ = !soundEffectsOn_;
 }
 
+void GameTable::SpeakStanding() {
+    const ChangeNotice notice(*this);
+    if (state_.handNumber == 0) {
+        speech_.messages.push_back(status_);
+        return;
+    }
+    speech_.messages.push_back("Hand " + std::to_string(state_.handNumber) + ", bonus " +
+                               std::to_string(bonus_.value_or(0)) + ", score " +
+                               std::to_string(shownScore_.value_or(0)));
+}
+
+std::string GameTable::TakeSpeech() {
+    std::vector<std::string> parts;
+    if (!speech_.intro.empty()) {
+        parts.push_back(speech_.intro);
+    }
+    if (speech_.formulaChanged && !formula_.empty()) {
+        parts.push_back(formula_);
+    }
+    parts.insert(parts.end(), speech_.messages.begin(), speech_.messages.end());
+    if (!speech_.ending.empty()) {
+        parts.push_back(speech_.ending);
+    }
+    speech_ = Speech{};
+    std::string text;
+    for (const std::string& part : parts) {
+        if (!text.empty()) {
+            const char last = text.back();
+            text += last == '.' || last == '!' || last == ':' || last == '?' ? " " : ". ";
+        }
+        text += part;
+    }
+    return text;
+}
+
 void GameTable::MusicFinished() {
     music_.Open();
     music_.Play();
@@ -318,6 +354,13 @@ void GameTable::DealNextHand() {
     if (state_.handNumber >= kHands) {
         nextEnabled_ = false;
     }
+    speech_ = Speech{};
+    speech_.intro = "Hand " + std::to_string(state_.handNumber) + ":";
+    for (int k = 0; k < kPositions; ++k) {
+        speech_.intro +=
+            (k == 0 ? " " : ", ") + std::to_string(cards_[static_cast<std::size_t>(k)].value);
+    }
+    speech_.intro += ".";
 }
 
 void GameTable::ResetEntry() {
@@ -341,12 +384,19 @@ void GameTable::SetEntryEnabled(bool enabled) {
 
 void GameTable::EndHand(const std::string& formulaText, HandEnding ending) {
     formula_ = formulaText;
+    speech_.formulaChanged = true;
     std::int32_t points = 0;
     if (ending == HandEnding::Solved || ending == HandEnding::NoSolutionRight) {
         Play(Sound::Good);
         ShowStatus(kRightText);
         points = ScoreHand();
+        speech_.messages.push_back(kRightText);
+        speech_.messages.push_back("Hand score " + std::to_string(points) + ", total " +
+                                   std::to_string(state_.runningTotal) + ".");
     }
+    speech_.ending = state_.handNumber == kHands
+                         ? "Game over, total " + std::to_string(state_.runningTotal) + "."
+                         : "Hand over.";
     LogHandEnd(ending, points);
     for (int k = 0; k < kPositions; ++k) {
         if (cards_[static_cast<std::size_t>(k)].enabled) {
@@ -396,7 +446,7 @@ void GameTable::EndGame(std::int32_t total) {
     if (total == 0) {
         return;
     }
-    Notify(Refresh::Now);
+    Notify(Refresh::BeforeDialog);
     dialogs_.MessageBox("Congratulation! You got " + std::to_string(total));
     topTen_.RecordGameScore(total);
 }
@@ -405,10 +455,11 @@ bool GameTable::EnterNumber(int value) {
     if (state_.lastToken != TokenKind::Number && state_.lastToken != TokenKind::Close) {
         state_.lastToken = TokenKind::Number;
         formula_ += std::to_string(value);
+        speech_.formulaChanged = true;
         Play(Sound::Click);
         return true;
     }
-    ShowStatus("Select an operator");
+    Refuse("Select an operator");
     return false;
 }
 
@@ -436,7 +487,7 @@ bool GameTable::EnterOperator(char symbol) {
         message = "Select a numeric number";
     }
     if (message != nullptr) {
-        ShowStatus(message);
+        Refuse(message);
         return false;
     }
     if (kind == TokenKind::Open &&
@@ -452,6 +503,7 @@ bool GameTable::EnterOperator(char symbol) {
     }
     state_.lastToken = kind;
     formula_ += symbol;
+    speech_.formulaChanged = true;
     Play(Sound::Click);
     return true;
 }
@@ -462,7 +514,7 @@ void GameTable::CheckFormula() {
     }
     formula_.append(static_cast<std::size_t>(std::max<int>(state_.openBrackets, 0)), ')');
     std::string copy = formula_;
-    Notify(Refresh::Now); // the evaluator may show a message box over the table
+    Notify(Refresh::BeforeDialog); // the evaluator may show a message box over the table
     const double value = EvaluateFormula(copy, dialogs_, random_);
     if (NearlyEqual(value, 24.0)) {
         EndHand(formula_ + " = 24", HandEnding::Solved);
@@ -471,6 +523,8 @@ void GameTable::CheckFormula() {
     Play(Sound::Bad);
     ShowStatus(kWrongText);
     formula_ += " = " + ShownValue(value);
+    speech_.formulaChanged = true;
+    speech_.messages.push_back(kWrongText);
 }
 
 void GameTable::PlayCardWithValue(int value) {
@@ -497,6 +551,11 @@ void GameTable::PlayCardStartingWith(char16_t digit) {
 
 void GameTable::ShowStatus(std::string text) {
     status_ = std::move(text);
+}
+
+void GameTable::Refuse(std::string message) {
+    speech_.messages.push_back(message);
+    ShowStatus(std::move(message));
 }
 
 void GameTable::StartHandClock(bool newGame) {
