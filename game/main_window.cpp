@@ -14,6 +14,7 @@
 #include "ui/ports.h"
 #include "ui/twips.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -39,13 +40,22 @@ class TableArea final : public QWidget {
 public:
     using QWidget::QWidget;
 
+    /// Shows the table at `scale` times its own size: the picture is rendered for the scaled
+    /// size, so it stays sharp.
+    void SetScale(qreal scale) {
+        scale_ = scale;
+        backing_ = QPixmap();
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), palette().color(QPalette::Window));
         const qreal ratio = devicePixelRatioF();
         if (backing_.isNull() || backingRatio_ != ratio) {
-            backing_ = CardArt::Background(ratio, size());
+            backing_ = CardArt::Background(ratio * scale_, (QSizeF(size()) / scale_).toSize());
+            backing_.setDevicePixelRatio(ratio);
             backingRatio_ = ratio;
         }
         painter.drawPixmap(QPoint(0, 0), backing_);
@@ -54,7 +64,13 @@ protected:
 private:
     QPixmap backing_;
     qreal backingRatio_ = 0.0;
+    qreal scale_ = 1.0;
 };
+
+// An edge at `pixels` of the table's own size, at `scale` times that size.
+int Scaled(int pixels, qreal scale) {
+    return qRound(pixels * scale);
+}
 
 void StyleLabel(QLabel* label, const char* name, const QRect& place, const QFont& font,
                 bool border) {
@@ -135,6 +151,7 @@ MainWindow::MainWindow(GameTable& table, Dialogs& dialogs, QWidget* parent)
     BuildTable();
     BuildMenus();
     ConnectControls();
+    RememberLayout();
     // The window is exactly the menu bar over the fixed table area, whatever the menu font.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -253,6 +270,20 @@ void MainWindow::BuildMenus() {
     // Never shown to the player; triggering the action still opens the window.
     check_->setVisible(false);
 
+    // For players who need the table larger: everything on it scales, pictures included.
+    QMenu* sizes = options->addMenu(QStringLiteral("Table size"));
+    sizes->setObjectName(QStringLiteral("mnuTableSize"));
+    auto* group = new QActionGroup(sizes);
+    for (const int percent : {100, 150, 200}) {
+        QAction* size = sizes->addAction(QStringLiteral("%1 %").arg(percent));
+        size->setObjectName(QStringLiteral("mnuTableSize%1").arg(percent));
+        size->setCheckable(true);
+        size->setData(percent);
+        group->addAction(size);
+        connect(size, &QAction::triggered, this, [this, percent] { table_.SetTableSize(percent); });
+        tableSizes_.push_back(size);
+    }
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("HELP"));
     about_ = help->addAction(QStringLiteral("&About"));
@@ -297,18 +328,32 @@ void MainWindow::ConnectControls() {
 }
 
 void MainWindow::Render() {
+    const int tableSize = table_.TableSize();
+    if (tableSize != shownSize_) {
+        ApplyTableSize(tableSize / 100.0);
+    }
     const qreal ratio = devicePixelRatioF();
     for (int i = 0; i < 4; ++i) {
         const TableCard& card = table_.Card(i);
         const int picture = card.picture;
-        if (picture != shownPicture_[i] || ratio != shownRatio_) {
-            cards_[i]->SetPicture(picture < 0 ? QPixmap() : CardArt::Picture(picture, ratio),
-                                  CardAccessibleName(picture));
+        if (picture != shownPicture_[i] || ratio != shownRatio_ || shownSize_ != tableSize) {
+            QPixmap art;
+            if (picture >= 0) {
+                // Rendered for the scaled size and shown at the screen's ratio: sharp at any
+                // table size.
+                art = CardArt::Picture(picture, ratio * tableSize / 100.0);
+                art.setDevicePixelRatio(ratio);
+            }
+            cards_[i]->SetPicture(art, CardAccessibleName(picture));
             shownPicture_[i] = picture;
         }
         cards_[i]->setEnabled(card.enabled);
     }
     shownRatio_ = ratio;
+    shownSize_ = tableSize;
+    for (QAction* size : tableSizes_) {
+        size->setChecked(size->data().toInt() == tableSize);
+    }
     for (QPushButton* button : operators_) {
         button->setEnabled(table_.EntryEnabled());
     }
@@ -339,6 +384,36 @@ void MainWindow::Render() {
             timer1_.stop();
         }
     }
+}
+
+void MainWindow::RememberLayout() {
+    // Everything on the table as laid out at its own size, so that any size is scaled from
+    // the same figures and never from a scaled (rounded) one.
+    layout_.clear();
+    layout_.push_back({area_, QRect(QPoint(0, 0), area_->size()), area_->font()});
+    for (QWidget* widget : area_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        layout_.push_back({widget, widget->geometry(), widget->font()});
+    }
+    layout_.push_back({menuBar(), {}, menuBar()->font()});
+}
+
+void MainWindow::ApplyTableSize(qreal scale) {
+    for (const Placed& placed : layout_) {
+        QFont font = placed.font;
+        font.setPointSizeF(placed.font.pointSizeF() * scale);
+        placed.widget->setFont(font);
+        if (placed.widget == area_) {
+            area_->setFixedSize(Scaled(placed.geometry.width(), scale),
+                                Scaled(placed.geometry.height(), scale));
+        } else if (placed.geometry.isValid()) {
+            const QRect& g = placed.geometry;
+            const int left = Scaled(g.left(), scale);
+            const int top = Scaled(g.top(), scale);
+            placed.widget->setGeometry(left, top, Scaled(g.left() + g.width(), scale) - left,
+                                       Scaled(g.top() + g.height(), scale) - top);
+        }
+    }
+    static_cast<TableArea*>(area_)->SetScale(scale);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -52,6 +53,19 @@ private:
     /// Hides this window while `openDialog` runs its modal window, then shows it again.
     void RunWhileHidden(const std::function<void()>& openDialog);
     void OpenTopTen();
+    /// Keeps the table's geometry and fonts at its own size, which every table size scales.
+    void RememberLayout();
+    /// Lays the table out at `scale` times its own size.
+    void ApplyTableSize(qreal scale);
+
+    struct Placed {
+        QWidget* widget;
+        QRect geometry; ///< at the table's own size; empty for what only takes the font
+        QFont font;
+    };
+    std::vector<Placed> layout_;
+    std::vector<QAction*> tableSizes_;
+    int shownSize_ = 100;
 
     GameTable& table_;
     Dialogs& dialogs_;

@@ -110,6 +110,10 @@ void GameTable::Start() {
         music_.Pause();
     }
     soundEffectsOn_ = settings_.LoadSetting("SoundEffect") == "On";
+    // Stored by versions that had the choice; older files (and a missing key, which reads as
+    // "On") mean the table's own size.
+    const std::string size = settings_.LoadSetting("TableSize");
+    tableSize_ = size == "150" ? 150 : size == "200" ? 200 : 100;
 
     ShowStatus("To start, select menu Game/New");
 }
@@ -320,6 +324,15 @@ std::string GameTable::TakeSpeech() {
         text += part;
     }
     return text;
+}
+
+void GameTable::SetTableSize(int percent) {
+    if (percent != 100 && percent != 150 && percent != 200) {
+        return;
+    }
+    const ChangeNotice notice(*this);
+    tableSize_ = percent;
+    settings_.StoreSetting("TableSize", std::to_string(percent));
 }
 
 void GameTable::MusicFinished() {

@@ -123,6 +123,9 @@ public:
     void ToggleMusic();
     /// Options/Sound effects: switches the effects off or on again.
     void ToggleSoundEffects();
+    /// Options/Table size: shows the table at 100, 150 or 200 percent (anything else is
+    /// ignored), and remembers the choice at once.
+    void SetTableSize(int percent);
     /// The music has played to its end: rewind and play again.
     void MusicFinished();
     /// Says the hand, the bonus and the score, for a player who cannot see them; asked for, so
@@ -157,6 +160,8 @@ public:
     bool MusicOn() const { return musicOn_; }
     /// Check mark of Options/Sound effects; the effects play exactly while it is set.
     bool SoundEffectsOn() const { return soundEffectsOn_; }
+    /// The table's size in percent: 100, 150 or 200.
+    int TableSize() const { return tableSize_; }
     /// Whether the half-second bonus clock runs.
     bool ClockRunning() const { return clockRunning_; }
     /// The game's bookkeeping.
@@ -246,6 +251,7 @@ private:
     bool musicOn_ = true;
     bool soundEffectsOn_ = true;
     bool clockRunning_ = false;
+    int tableSize_ = 100;
     GameRecord game_;
     bool gameInPlay_ = false;
 

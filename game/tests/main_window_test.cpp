@@ -98,6 +98,7 @@ private slots:
     void accessKeyStillPressesButton();
     void timerTicksIntoBonus();
     void menus();
+    void tableSizeScalesEverything();
     void storedSwitchesSetCheckMarks();
     void closeStoresSwitches();
     void dialogsHideMainWindow_data();
@@ -432,7 +433,7 @@ void MainWindowTest::menus() {
             shown << action->text();
         }
     }
-    QCOMPARE(shown, (QStringList{"Background music", "Sound effects"}));
+    QCOMPARE(shown, (QStringList{"Background music", "Sound effects", "Table size"}));
     QVERIFY(!table.Find<QAction>("menuCHECK")->isVisible());
     QCOMPARE(table.Find<QAction>("menuCHECK")->text(), QStringLiteral("&Check Special"));
     QCOMPARE(table.Find<QMenu>("GAME")->title(), QStringLiteral("&Game"));
@@ -456,6 +457,39 @@ void MainWindowTest::menus() {
     music->trigger();
     QVERIFY(music->isChecked());
     QVERIFY(table.music.playing);
+}
+
+void MainWindowTest::tableSizeScalesEverything() {
+    Table table(std::map<std::string, std::string>{{"TableSize", "200"}});
+    auto* window = table.window.get();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(table.Find<QAction>("mnuTableSize200")->isChecked());
+    QVERIFY(!table.Find<QAction>("mnuTableSize100")->isChecked());
+    const auto* area = table.Find<QWidget>("TableArea");
+    const auto* card = table.Find<QWidget>("Card1");
+    const auto* next = table.Find<QWidget>("ActionCtrl0");
+    QCOMPARE(area->size(), QSize(1022, 494));
+    QCOMPARE(card->geometry(), QRect(192, 224, 146, 196)); // twice 96, 112, 73 x 98
+    QCOMPARE(next->font().pointSizeF(), 16.5);
+
+    table.Menu("START");
+    const QPixmap& picture = static_cast<const CardImage*>(card)->Picture();
+    QCOMPARE(picture.deviceIndependentSize().toSize(), QSize(142, 192));
+    // Rendered at twice the pixels, not a small picture scaled up.
+    QCOMPARE(picture.devicePixelRatio(), window->devicePixelRatioF());
+    QCOMPARE(picture.width(), qRound(142 * window->devicePixelRatioF()));
+
+    table.Menu("mnuTableSize100");
+    QVERIFY(table.Find<QAction>("mnuTableSize100")->isChecked());
+    QCOMPARE(area->size(), QSize(511, 247));
+    QCOMPARE(card->geometry(), TwipsRect(1440, 1680, 1095, 1470));
+    QCOMPARE(next->font().pointSizeF(), 8.25);
+    QCOMPARE(static_cast<const CardImage*>(card)->Picture().deviceIndependentSize().toSize(),
+             QSize(71, 96));
+    QCOMPARE(table.settings.values.at("TableSize"), std::string("100"));
+    // The window keeps its fixed size at every table size.
+    QCOMPARE(window->minimumSize(), window->maximumSize());
 }
 
 void MainWindowTest::storedSwitchesSetCheckMarks() {
