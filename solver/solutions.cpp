@@ -39,6 +39,9 @@ enum class Arith : std::uint8_t { Ok, DivideByZero, Overflow };
 /// bits (the largest numerator is the product of all four), but a typed formula may hold any
 /// number of numbers, so every step is checked.
 Arith Apply(const Fraction& a, char op, const Fraction& b, Fraction& out) {
+    constexpr std::int64_t kLowest = std::numeric_limits<std::int64_t>::min();
+    if (a.num == kLowest || b.num == kLowest)
+        return Arith::Overflow; // it has no opposite, which a division or a gcd may need
     std::int64_t num = 0, den = 0;
     if (a.den == 1 && b.den == 1) {
         // Whole numbers, the common case, need no common denominator.
