@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// quorix-solve: the game's 24 answer for four values, from the command line or a stream.
+// quorix-solve: the game's 24 answer for four values, or every distinct solution, from the
+// command line or a stream.
 #include "arith/formula.h"
+#include "solver/solutions.h"
 #include "solver/solver.h"
 #include "ui/random.h"
 
@@ -18,29 +20,49 @@ namespace {
 constexpr std::string_view kProgram = "quorix-solve";
 
 constexpr std::string_view kHelp =
-    R"(Usage: quorix-solve A B C D
+    R"help(Usage: quorix-solve A B C D
        quorix-solve
+       quorix-solve --all A B C D
+       quorix-solve --count A B C D
+       quorix-solve --count
        quorix-solve --check FORMULA
        quorix-solve --help
 
-Finds a formula that makes 24 from four values, exactly as the game's Solver does:
-each value is used once, with + - x (times) % (divided by) and brackets.
+Finds a formula that makes 24 from four values, exactly as the game's Solver does, or
+every distinct solution: each value is used once, with + - x (times) % (divided by)
+and brackets.
 
   quorix-solve A B C D   prints the game's answer for the four values in this order,
                          e.g. "quorix-solve 3 3 8 8" prints 8%(3-(8%3))=24, or No solution!
                          The order of the values decides which formula is shown.
   (no arguments)         reads lines of four values from standard input and prints one
                          answer per line; blank lines are skipped.
+  --all A B C D          prints every distinct solution of the four values, one a line as
+                         FORMULA=24, with " (needs a fraction)" after those that do, then
+                         how many there are and the hand's difficulty, or No solution!
+  --count A B C D        prints the number of distinct solutions and how many of them need
+                         a fraction, as two numbers, e.g. "1 1" for 3 3 8 8.
+  --count                does the same for each line of four values on standard input.
   --check FORMULA        prints the value of a formula written in the game's notation
                          (as the game writes it after " = ") and whether it makes 24.
   --help                 shows this text.
+
+Two formulas are the same solution when they have the same form: + and - gather into
+one sum and x and % into one product, in any order, with equal values alike. A card 1
+that multiplies or divides in a product beside anything else drops out (but 1%5 stays
+"divide by 5"), a product of cards 1 alone is one 1, and nothing else merges: 4x6+1-1
+and 4x6x1x1 differ. Only formulas in which no part is below 0 count, worked out in
+exact fractions; a solution needs a fraction when each of its formulas passes through
+one. The order of the values does not matter. The difficulty runs from 1 (easy) to 5
+(every solution needs a fraction) by the number of whole-number solutions: 4 for one,
+3 for two, 2 for three or four, 1 for five or more; a hand with no solution is 3.
 
 Values are whole numbers from 0 to 32767; the game's cards are 1 to 10. Negative values
 are refused: the notation has no minus sign for a number.
 A bad argument or input line gets a one-line message on standard error and exit
 status 1. The message quotes at most 40 bytes of what it refuses, with anything
 that is not printable ASCII written as \xHH (a backslash as \\).
-)";
+)help";
 
 /// The most of a refused argument, line or token that a message quotes.
 constexpr std::size_t kQuotedMax = 40;
@@ -174,6 +196,79 @@ int SolveStream() {
     return 0;
 }
 
+/// Reads the four words as one hand for the distinct solutions; answers false after writing
+/// why they were refused.
+bool ParseHand(const std::vector<std::string_view>& words, std::vector<int>& hand,
+               std::string& why) {
+    if (words.size() != 4) {
+        why = "expected four values, got " + std::to_string(words.size());
+        return false;
+    }
+    hand.clear();
+    for (const std::string_view word : words) {
+        const auto value = ParseValue(word, why);
+        if (!value)
+            return false;
+        hand.push_back(*value);
+    }
+    return true;
+}
+
+/// The --count answer for a hand: the number of its distinct solutions and how many of them
+/// need a fraction.
+std::string CountLine(const std::vector<int>& hand) {
+    const auto solutions = quorix::Solutions(hand);
+    const auto fractions = std::count_if(solutions.begin(), solutions.end(),
+                                         [](const quorix::Solution& s) { return s.needsFraction; });
+    return std::to_string(solutions.size()) + " " + std::to_string(fractions);
+}
+
+/// Prints every distinct solution of the hand in `words`, then how many there are.
+int PrintAllSolutions(const std::vector<std::string_view>& words) {
+    std::vector<int> hand;
+    std::string why;
+    if (!ParseHand(words, hand, why)) {
+        Fail(why + " (see --help)");
+        return 1;
+    }
+    const auto solutions = quorix::Solutions(hand);
+    for (const quorix::Solution& s : solutions)
+        std::cout << s.formula << "=24" << (s.needsFraction ? " (needs a fraction)" : "") << '\n';
+    if (solutions.empty()) {
+        std::cout << "No solution!\n";
+    } else {
+        std::cout << solutions.size() << (solutions.size() == 1 ? " solution" : " solutions")
+                  << ", difficulty " << quorix::Difficulty(solutions) << " of 5\n";
+    }
+    return 0;
+}
+
+/// Counts the solutions of every line of standard input; stops at the first line that is not
+/// a hand, after the answers to the lines before it, as the plain stream does.
+int CountStream() {
+    std::ios::sync_with_stdio(false);
+    std::string line, why, out;
+    std::vector<int> hand;
+    for (long number = 1; std::getline(std::cin, line); ++number) {
+        const auto words = SplitWords(line);
+        if (words.empty())
+            continue;
+        if (!ParseHand(words, hand, why)) {
+            std::cout << out << std::flush;
+            Fail("line " + std::to_string(number) + ": " + why);
+            return 1;
+        }
+        out += CountLine(hand);
+        out += '\n';
+        if (out.size() > 1 << 16) {
+            std::cout << out;
+            out.clear();
+        }
+    }
+    std::cout << out << std::flush;
+    return 0;
+}
+
 /// The value as the game writes it after " = ": "24" for a formula that makes 24, otherwise as
 /// after a wrong formula.
 std::string GameValueText(double value) {
@@ -197,13 +292,28 @@ int CheckFormula(const std::string& formula) {
 
 } // namespace
 
-/// Chooses the form by the arguments: four values, none (a stream of hands), --check or --help.
+/// Chooses the form by the arguments: four values, none (a stream of hands), --all, --count,
+/// --check or --help.
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.empty())
         return SolveStream();
     if (args[0] == "--help" || args[0] == "-h") {
         std::cout << kHelp;
+        return 0;
+    }
+    if (args[0] == "--all")
+        return PrintAllSolutions({args.begin() + 1, args.end()});
+    if (args[0] == "--count") {
+        if (args.size() == 1)
+            return CountStream();
+        std::vector<int> hand;
+        std::string why;
+        if (!ParseHand({args.begin() + 1, args.end()}, hand, why)) {
+            Fail(why + " (see --help)");
+            return 1;
+        }
+        std::cout << CountLine(hand) << '\n';
         return 0;
     }
     if (args[0] == "--check") {

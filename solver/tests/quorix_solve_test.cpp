@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the quorix-solve command, run as a real program with arguments and standard input.
+#include "solver/solutions.h"
 #include "solver/solver.h"
 
 #include <gtest/gtest.h>
@@ -231,6 +232,125 @@ TEST_F(QuorixSolveTest, EmptyStandardInputGivesNoAnswers) {
     const Outcome run = Start("", "");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
+}
+
+// ---- every distinct solution: --all and --count
+
+/// What --all prints for a hand, built from the library's list.
+std::string AllText(const std::array<int, 4>& hand) {
+    const auto solutions = Solutions(hand);
+    std::string text;
+    for (const Solution& s : solutions)
+        text += s.formula + "=24" + (s.needsFraction ? " (needs a fraction)" : "") + "\n";
+    if (solutions.empty())
+        return "No solution!\n";
+    return text + std::to_string(solutions.size()) + " solutions, difficulty " +
+           std::to_string(Difficulty(solutions)) + " of 5\n";
+}
+
+TEST_F(QuorixSolveTest, AllPrintsEverySolutionThenHowManyInAnyOrderOfTheValues) {
+    const struct {
+        std::string args;
+        std::string out;
+    } rows[] = {
+        {"--all 1 6 8 10", "1x6+8+10=24\n(10-1-6)x8=24\n6%(10%8-1)=24 (needs a fraction)\n"
+                           "3 solutions, difficulty 3 of 5\n"},
+        {"--all 10 1 8 6", "1x6+8+10=24\n(10-1-6)x8=24\n6%(10%8-1)=24 (needs a fraction)\n"
+                           "3 solutions, difficulty 3 of 5\n"},
+        {"--all 8 3 8 3", "8%(3-8%3)=24 (needs a fraction)\n1 solution, difficulty 5 of 5\n"},
+        {"--all 4 10 4 10", "(10x10-4)%4=24\n1 solution, difficulty 4 of 5\n"},
+        {"--all 1 1 1 9", "No solution!\n"},
+        {"--all 0 0 0 0", "No solution!\n"},
+        {"--all 2 4 8 10", AllText({2, 4, 8, 10})},
+        {"--all 24 32767 32767 1", AllText({1, 24, 32767, 32767})},
+    };
+    for (const auto& row : rows) {
+        const Outcome run = Start(row.args);
+        EXPECT_EQ(run.status, 0) << row.args;
+        EXPECT_EQ(run.out, row.out) << row.args;
+        EXPECT_EQ(run.err, "") << row.args;
+    }
+}
+
+TEST_F(QuorixSolveTest, CountGivesTheSolutionsAndThoseNeedingAFractionPerHand) {
+    const struct {
+        std::string args;
+        std::string out;
+    } rows[] = {
+        {"--count 3 3 8 8", "1 1\n"},
+        {"--count 8 8 3 3", "1 1\n"},
+        {"--count 1 6 8 10", "3 1\n"},
+        {"--count 1 1 1 9", "0 0\n"},
+    };
+    for (const auto& row : rows) {
+        const Outcome run = Start(row.args);
+        EXPECT_EQ(run.status, 0) << row.args;
+        EXPECT_EQ(run.out, row.out) << row.args;
+        EXPECT_EQ(run.err, "") << row.args;
+    }
+
+    // Every set of card values in a shuffled order of sets and of values, blank lines between.
+    std::vector<std::array<int, 4>> hands;
+    for (int a = 1; a <= 10; ++a)
+        for (int b = a; b <= 10; ++b)
+            for (int c = b; c <= 10; ++c)
+                for (int d = c; d <= 10; ++d)
+                    hands.push_back({a, b, c, d});
+    std::mt19937 shuffle(17);
+    std::shuffle(hands.begin(), hands.end(), shuffle);
+    std::string input, expected;
+    for (std::size_t i = 0; i < hands.size(); ++i) {
+        std::array<int, 4> h = hands[i];
+        const auto solutions = Solutions(h);
+        expected +=
+            std::to_string(solutions.size()) + " " +
+            std::to_string(std::count_if(solutions.begin(), solutions.end(),
+                                         [](const Solution& s) { return s.needsFraction; })) +
+            "\n";
+        std::shuffle(h.begin(), h.end(), shuffle);
+        input += std::to_string(h[0]) + " " + std::to_string(h[1]) + "\t" + std::to_string(h[2]) +
+                 "  " + std::to_string(h[3]) + (i % 7 ? "\n" : "\n\n");
+    }
+    const Outcome run = Start("--count", input);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, expected);
+}
+
+TEST_F(QuorixSolveTest, AllAndCountRefuseBadValuesWithTheSameOneLineMessages) {
+    const struct {
+        std::string args;
+        std::string input;
+        std::string out;       // what was answered before the refusal
+        std::string inMessage; // a piece the message must hold
+    } rows[] = {
+        {"--all", "", "", "expected four values, got 0"},
+        {"--all 3 3 8", "", "", "expected four values, got 3"},
+        {"--all 3 3 8 8 8", "", "", "expected four values, got 5"},
+        {"--all 3 3 8 x", "", "", "'x' is not a whole number"},
+        {"--all 3 -3 8 8", "", "", "negative value '-3'"},
+        {"--count 3 3 8 32768", "", "", "value '32768' is outside 0..32767"},
+        {"--count 3 3 8", "", "", "expected four values, got 3"},
+        {"--count", "1 2 3 4\n\n3 3 8\n1 1 1 1\n", "3 0\n", "line 3: expected four values"},
+        {"--count", "3 3 8 8\n1 2 3 2.5\n", "1 1\n", "line 2: '2.5' is not a whole number"},
+    };
+    for (const auto& row : rows) {
+        const Outcome run = Start(row.args, row.input);
+        EXPECT_EQ(run.status, 1) << row.args;
+        EXPECT_EQ(run.out, row.out) << row.args;
+        EXPECT_EQ(run.err.rfind("quorix-solve: ", 0), 0u) << row.args << ": " << run.err;
+        EXPECT_NE(run.err.find(row.inMessage), std::string::npos) << row.args << ": " << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << row.args << ": " << run.err;
+    }
+}
+
+TEST_F(QuorixSolveTest, HelpDescribesTheDistinctSolutionsAndTheirRule) {
+    const Outcome run = Start("--help");
+    EXPECT_EQ(run.status, 0);
+    for (const char* piece :
+         {"quorix-solve --all A B C D", "quorix-solve --count A B C D", "quorix-solve --count\n",
+          "(needs a fraction)", "4x6x1x1", "\"divide by 5\"", "difficulty"})
+        EXPECT_NE(run.out.find(piece), std::string::npos) << piece;
 }
 
 } // namespace
