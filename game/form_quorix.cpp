@@ -2,11 +2,11 @@
 // The main window: layout in twips, menus, and the forwarding of events to the table model.
 #include "game/form_quorix.h"
 
-#include "about/form_about.h"
+#include "about/about_window.h"
 #include "game/table.h"
 #include "solver/formcheck.h"
-#include "topten/formscore.h"
-#include "topten/scoree.h"
+#include "topten/topten_file.h"
+#include "topten/topten_window.h"
 #include "ui/accessible.h"
 #include "ui/cardart.h"
 #include "ui/cardimage.h"
@@ -315,7 +315,7 @@ void FormQuorix::ConnectControls() {
     });
     connect(about_, &QAction::triggered, this, [this] {
         RunWhileHidden([this] {
-            FormAbout dialog(this);
+            AboutWindow dialog(this);
             dialog.exec();
         });
     });
@@ -418,7 +418,7 @@ void FormQuorix::RunWhileHidden(const std::function<void()>& openDialog) {
 void FormQuorix::OpenTopTen() {
     RunWhileHidden([this] {
         try {
-            FormScore dialog(PlayerTopTen(), this);
+            TopTenWindow dialog(PlayerTopTen(), this);
             dialog.exec();
         } catch (const std::exception& failure) {
             dialogs_.MessageBox(failure.what());

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the top-ten reader on arbitrary file contents, through a real file.
-#include "topten/scoree.h"
+#include "topten/topten_file.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Test helpers for the top ten: a temporary folder, raw files and records written in order.
 #pragma once
 
-#include "topten/scoree.h"
+#include "topten/topten_file.h"
 
 #include <cstdint>
 #include <cstdlib>

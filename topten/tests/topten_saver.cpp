@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A second game for the concurrency test: finishes games on command and records each total in
 // one top-ten file, so that two of it running at once save into the same list.
-#include "topten/scoree.h"
+#include "topten/topten_file.h"
 #include "ui/tests/fakes.h"
 
 #include <cstdio>

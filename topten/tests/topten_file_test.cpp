@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the top-ten file against real files in a temporary folder.
-#include "topten/scoree.h"
 #include "topten/tests/support.h"
+#include "topten/topten_file.h"
 #include "ui/paths.h"
 #include "ui/tests/fakes.h"
 

@@ -24,12 +24,12 @@ QString HomePageAddress();
 /// The modal About window. Create one for every opening and exec() it. Its controls are named
 /// "Label1", "Label2", "Label3" (the link), "Picture1", "MsgWindow" (the rules) and "Command1"
 /// (OK).
-class FormAbout : public QDialog {
+class AboutWindow : public QDialog {
     Q_OBJECT
 
 public:
     /// Builds the window and runs its load step; nothing is shown yet.
-    explicit FormAbout(QWidget* parent = nullptr);
+    explicit AboutWindow(QWidget* parent = nullptr);
 
     /// Replaces what the link and the rules box use to open an address (the desktop by
     /// default); tests pass a recorder so that nothing is launched.

@@ -2,7 +2,7 @@
 // The Top Ten window: the list in a grid, and deleting an entry by double-click with D held.
 #pragma once
 
-#include "topten/scoree.h"
+#include "topten/topten_file.h"
 
 #include <QDialog>
 
@@ -13,13 +13,13 @@ namespace quorix {
 
 /// A modal dialog showing the top-ten file as rank, name, date and score. Its only change to
 /// the list: while a capital D is held in the grid, a double-click deletes the clicked row.
-class FormScore : public QDialog {
+class TopTenWindow : public QDialog {
     Q_OBJECT
 
 public:
     /// Builds the window and fills the grid from the file of `file`. Should building it fail, a
     /// message box shows the reason followed by "frmGrid" and the window keeps what was filled.
-    explicit FormScore(TopTenPlace file = PlayerTopTen(), QWidget* parent = nullptr);
+    explicit TopTenWindow(TopTenPlace file = PlayerTopTen(), QWidget* parent = nullptr);
 
     /// Reads the file, sorts it and shows it in rows 1..10; rows past the list show only ranks.
     void FillTopTenGrid();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The top-ten file: reading, writing, scrambling, sorting and the end-of-game entry.
-#include "topten/scoree.h"
+#include "topten/topten_file.h"
 
 #include "ui/paths.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the Top Ten window: the real grid driven by keys and double-clicks, real files.
-#include "topten/formscore.h"
 #include "topten/tests/support.h"
+#include "topten/topten_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -93,12 +93,12 @@ private:
 
 } // namespace
 
-class FormScoreTest : public QObject {
+class TopTenWindowTest : public QObject {
     Q_OBJECT
 
 private:
     std::optional<TempFolder> folder_;
-    std::unique_ptr<FormScore> form_;
+    std::unique_ptr<TopTenWindow> form_;
 
     QTableWidget* Grid() { return form_->findChild<QTableWidget*>(QStringLiteral("TopTenGrid")); }
 
@@ -116,7 +116,7 @@ private:
     void Open() { OpenAt(folder_->file()); }
 
     void OpenAt(const TopTenPlace& place) {
-        form_ = std::make_unique<FormScore>(place);
+        form_ = std::make_unique<TopTenWindow>(place);
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     }
@@ -374,5 +374,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FormScoreTest)
-#include "formscore_test.moc"
+QTEST_MAIN(TopTenWindowTest)
+#include "topten_window_test.moc"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Top Ten window on Qt Widgets.
-#include "topten/formscore.h"
+#include "topten/topten_window.h"
 
 #include "ui/accessible.h"
 #include "ui/qtdialogs.h"
@@ -36,7 +36,8 @@ std::string ToLatin1(const QString& text) {
 
 } // namespace
 
-FormScore::FormScore(TopTenPlace file, QWidget* parent) : QDialog(parent), file_(std::move(file)) {
+TopTenWindow::TopTenWindow(TopTenPlace file, QWidget* parent)
+    : QDialog(parent), file_(std::move(file)) {
     setObjectName(QStringLiteral("FormScore"));
     setWindowTitle(QStringLiteral("Top Ten Names"));
     setFont(SansSerifBold());
@@ -67,7 +68,7 @@ FormScore::FormScore(TopTenPlace file, QWidget* parent) : QDialog(parent), file_
     grid_->verticalHeader()->setDefaultSectionSize((grid_->height() - 2 * grid_->frameWidth()) /
                                                    kRows);
     grid_->installEventFilter(this);
-    connect(grid_, &QTableWidget::cellDoubleClicked, this, &FormScore::OnGridDoubleClick);
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, &TopTenWindow::OnGridDoubleClick);
 
     ok_ = new QPushButton(QStringLiteral("&OK"), this);
     ok_->setObjectName(QStringLiteral("Command1"));
@@ -88,7 +89,7 @@ FormScore::FormScore(TopTenPlace file, QWidget* parent) : QDialog(parent), file_
     grid_->setFocus();
 }
 
-void FormScore::Load() {
+void TopTenWindow::Load() {
     deleteArmed_ = false;
     for (int column = 0; column < kColumns; ++column) {
         grid_->setColumnWidth(column, TwipsToPixels(kColumnTwips[column]));
@@ -123,7 +124,7 @@ void FormScore::Load() {
     FillTopTenGrid();
 }
 
-void FormScore::FillTopTenGrid() {
+void TopTenWindow::FillTopTenGrid() {
     TopTenList list{};
     std::int16_t count = 0;
     ReadTopTen(list, count, file_);
@@ -137,7 +138,7 @@ void FormScore::FillTopTenGrid() {
     }
 }
 
-void FormScore::DeleteTopTenRow(int row) {
+void TopTenWindow::DeleteTopTenRow(int row) {
     std::array<TopTenRowText, kTopTenSlots> rows;
     for (int r = 1; r < kRows; ++r) {
         rows[static_cast<std::size_t>(r - 1)] = {ToLatin1(grid_->item(r, 1)->text()),
@@ -148,7 +149,7 @@ void FormScore::DeleteTopTenRow(int row) {
     FillTopTenGrid();
 }
 
-bool FormScore::eventFilter(QObject* watched, QEvent* event) {
+bool TopTenWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->text() == QStringLiteral("D")) {
@@ -167,7 +168,7 @@ bool FormScore::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void FormScore::OnGridDoubleClick() {
+void TopTenWindow::OnGridDoubleClick() {
     if (!deleteArmed_) {
         return;
     }

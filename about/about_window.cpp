@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The About window: its fixed layout, the rules text and the two things it can open.
-#include "about/form_about.h"
+#include "about/about_window.h"
 
 #include "ui/accessible.h"
 #include "ui/cardart.h"
@@ -46,7 +46,7 @@ QString HomePageAddress() {
     return QString::fromUtf8(QUORIX_HOME_PAGE_ADDRESS);
 }
 
-FormAbout::FormAbout(QWidget* parent) : QDialog(parent), open_(OpenWithDesktop) {
+AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent), open_(OpenWithDesktop) {
     setObjectName(QStringLiteral("Form_About"));
     setWindowTitle(QStringLiteral("About Quorix"));
     // A fixed dialog border: a close box but no resizing, minimising or maximising.
@@ -132,16 +132,16 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent), open_(OpenWithDesktop) 
     Load();
 }
 
-void FormAbout::SetOpener(UrlOpener open) {
+void AboutWindow::SetOpener(UrlOpener open) {
     open_ = std::move(open);
 }
 
-void FormAbout::Load() {
+void AboutWindow::Load() {
     msgWindow_->clear();
     msgWindow_->setPlainText(AboutRulesText());
 }
 
-bool FormAbout::eventFilter(QObject* watched, QEvent* event) {
+bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == msgWindow_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         OpenReadme(this, open_);
         // The box still gets the double-click, so the word under the pointer is selected.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the About window: its text, its read-only box, its tooltips and what it opens.
-#include "about/form_about.h"
+#include "about/about_window.h"
 #include "about/opener.h"
 #include "ui/paths.h"
 
@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-using quorix::FormAbout;
+using quorix::AboutWindow;
 
 namespace {
 
@@ -43,7 +43,7 @@ QString Shown(const QString& assembled) {
 
 } // namespace
 
-class FormAboutTest : public QObject {
+class AboutWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -56,7 +56,7 @@ private slots:
     }
 
     void boxShowsTheRulesOnce() {
-        FormAbout about;
+        AboutWindow about;
         auto* box = Find<QPlainTextEdit>(about, "MsgWindow");
         QCOMPARE(box->toPlainText(), Shown(quorix::AboutRulesText()));
         about.Load();
@@ -65,7 +65,7 @@ private slots:
 
     void openingTwiceShowsTheRulesOnce() {
         for (int opening = 0; opening < 2; ++opening) {
-            FormAbout about;
+            AboutWindow about;
             QTimer::singleShot(0, &about, [&about] {
                 QTest::mouseClick(Find<QPushButton>(about, "Command1"), Qt::LeftButton);
             });
@@ -76,7 +76,7 @@ private slots:
     }
 
     void playerCannotTypeButCanSelect() {
-        FormAbout about;
+        AboutWindow about;
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         auto* box = Find<QPlainTextEdit>(about, "MsgWindow");
@@ -90,7 +90,7 @@ private slots:
     }
 
     void captionsTooltipsAndLink() {
-        FormAbout about;
+        AboutWindow about;
         QCOMPARE(about.objectName(), QStringLiteral("Form_About"));
         QCOMPARE(about.windowTitle(), QStringLiteral("About Quorix"));
         QVERIFY(about.isModal());
@@ -112,7 +112,7 @@ private slots:
     }
 
     void fixedSizeFromTwips() {
-        FormAbout about;
+        AboutWindow about;
         QCOMPARE(about.size(), QSize(379, 300));
         QCOMPARE(about.minimumSize(), about.maximumSize());
         QVERIFY(!(about.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -121,7 +121,7 @@ private slots:
     }
 
     void clickOnLinkOpensTheHomePage() {
-        FormAbout about;
+        AboutWindow about;
         Recorder recorder;
         about.SetOpener(recorder.Opener());
         about.show();
@@ -132,7 +132,7 @@ private slots:
     }
 
     void screenReadersGetNamesAndTheLink() {
-        FormAbout about;
+        AboutWindow about;
         Recorder recorder;
         about.SetOpener(recorder.Opener());
         about.show();
@@ -160,7 +160,7 @@ private slots:
     }
 
     void doubleClickOnRulesOpensTheReadme() {
-        FormAbout about;
+        AboutWindow about;
         Recorder recorder;
         about.SetOpener(recorder.Opener());
         about.show();
@@ -173,7 +173,7 @@ private slots:
     }
 
     void singleClickOnRulesOpensNothing() {
-        FormAbout about;
+        AboutWindow about;
         Recorder recorder;
         about.SetOpener(recorder.Opener());
         about.show();
@@ -221,5 +221,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FormAboutTest)
-#include "form_about_test.moc"
+QTEST_MAIN(AboutWindowTest)
+#include "about_window_test.moc"
