@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -22,43 +23,22 @@ inline constexpr std::size_t kNameLength = 30;
 inline constexpr std::size_t kDateLength = 10;
 /// Bytes of one record on disk: name, date, then the score as 32-bit little-endian.
 inline constexpr std::size_t kRecordSize = kNameLength + kDateLength + 4;
-/// Slots of the list: the file never holds more than this many records.
+/// Entries of the list: the file never holds more than this many records.
 inline constexpr std::size_t kTopTenSlots = 10;
 
-/// Added (mod 256) to every text byte when writing. Changing it makes every existing file
-/// unreadable, so it is fixed once; 24 because that is the number the game is about.
-inline constexpr std::uint8_t TextShift = 24;
-/// Subtracted from the score when writing (mod 2^32, so no total can overflow it).
-inline constexpr std::int32_t ScoreOffset = 2424;
-
-/// One entry of the top ten. `Name` and `Date` hold Latin-1 bytes, one per character; once
+/// One entry of the top ten. `name` and `date` hold Latin-1 bytes, one per character; once
 /// fitted they are exactly kNameLength and kDateLength long.
 struct TopTenRecord {
-    std::string Name;
-    std::string Date;
-    std::int32_t Score = 0;
+    std::string name;
+    std::string date;
+    std::int32_t score = 0;
 
     friend bool operator==(const TopTenRecord&, const TopTenRecord&) = default;
 };
 
-/// The ten slots; a separate count says how many of them hold entries.
-using TopTenList = std::array<TopTenRecord, kTopTenSlots>;
-
-/// Which way `ScrambleRecord` goes.
-enum class ScrambleDirection { ForWriting, ForReading };
-
-/// What `WriteTopTen` did. No caller needs it; the tests do.
-enum class WriteResult {
-    Nothing, ///< count was 0: the file was left as it was
-    Failed,  ///< the new list could not be put in place; the old file is unchanged
-    Written, ///< the file now holds exactly the list
-};
-
-/// What `WriteTopTen` does with an empty list.
-enum class EmptyList {
-    LeaveFile, ///< write nothing at all (the end of a game with no entry)
-    Replace,   ///< replace the file by one with no records (the last entry was deleted)
-};
+/// The entries of the top ten, at most kTopTenSlots of them: in file order as read, best first
+/// once sorted.
+using TopTenList = std::vector<TopTenRecord>;
 
 /// Where the list is read from and written to. Writes go to `file` only; while `file` does not
 /// exist, `formerFile` (when given) is read in its place, so a list kept by an older copy of the
@@ -98,64 +78,44 @@ std::string Latin1FromUtf8(const std::string& utf8);
 /// Latin-1 bytes (what the file holds) as UTF-8 text for display.
 std::string Utf8FromLatin1(const std::string& latin1);
 
-/// Scrambles `record` in place before writing, or undoes that after reading. Only the first
-/// kNameLength/kDateLength bytes exist on disk, so fit the record first.
-void ScrambleRecord(TopTenRecord& record, ScrambleDirection direction);
-
 /// The 44 bytes of `record` as stored: fitted, scrambled, score little-endian.
 std::array<std::uint8_t, kRecordSize> EncodeRecord(const TopTenRecord& record);
 
-/// Takes a whole file's bytes into `list`; returns the count. A length that is not a whole
-/// multiple of kRecordSize holds no records; records beyond the tenth are ignored.
-std::int16_t ParseTopTen(std::span<const std::uint8_t> bytes, TopTenList& list);
+/// The records of a whole file's bytes, in file order. A length that is not a whole multiple
+/// of kRecordSize holds no records; records beyond the tenth are ignored.
+TopTenList ParseTopTen(std::span<const std::uint8_t> bytes);
 
-/// The bytes of a file holding slots 0..count-1 of `list` (count is clamped to 0..10).
-std::vector<std::uint8_t> SerializeTopTen(const TopTenList& list, std::int16_t count);
+/// The bytes of a file holding the first ten entries of `list`, in list order.
+std::vector<std::uint8_t> SerializeTopTen(const TopTenList& list);
 
-/// Loads the file of `place` into `list` and sets `count`, in file order (no sorting). A
-/// missing, empty, damaged or unreadable file gives count 0; never more than ten slots are
-/// filled. Anything that is not a regular file (a pipe, a device, a folder) is unreadable and is
-/// never opened in a way that could wait.
-std::int16_t ReadTopTen(TopTenList& list, std::int16_t& count,
-                        const TopTenPlace& place = PlayerTopTen());
+/// The entries in the file of `place`, in file order (not sorted). A missing, empty, damaged or
+/// unreadable file holds none; never more than ten are read. Anything that is not a regular
+/// file (a pipe, a device, a folder) is unreadable and is never opened in a way that could wait.
+TopTenList ReadTopTen(const TopTenPlace& place = PlayerTopTen());
 
-/// Replaces the file of `place` with slots 0..count-1, creating its folder when it is missing.
-/// The list goes to a new file beside the old one that is then renamed over it, so the old list
-/// survives any failure on the way; new files left by a write that was cut off are removed.
-/// A file that exists but cannot be read is never written over. Errors are silent.
-WriteResult WriteTopTen(const TopTenList& list, std::int16_t count,
-                        const TopTenPlace& place = PlayerTopTen(),
-                        EmptyList empty = EmptyList::LeaveFile);
+/// Orders `list` by descending score with the exchange sort whose loop order decides where
+/// equal scores end up: a new total lands below every existing entry with that total. The file
+/// holds the list in this order, so its bytes depend on it.
+void SortTopTen(TopTenList& list);
 
-/// Orders slots 0..count-1 by descending score with the exchange sort whose loop order decides
-/// where equal scores end up: a new total lands below every existing entry with that total.
-void SortTopTen(TopTenList& list, std::int16_t count);
-
-/// Sorts, and if `total` qualifies asks for the player's name and puts the entry in (replacing
-/// the lowest of a full list). Returns whether the total qualified, even when no name came.
-bool InsertTopTen(TopTenList& list, std::int16_t& count, std::int32_t total, Dialogs& dialogs,
-                  Clock& clock);
-
-/// The end of a game: read the file, insert `total` if it qualifies, write the file back. The
+/// The end of a game: read the file, and if `total` qualifies (the list has room, or its lowest
+/// entry is lower) ask for the player's name and write the list with the new entry back,
+/// replacing the lowest of a full list; after an empty answer the list goes back unchanged. The
 /// entry is merged into the list as the file holds it at the moment of writing, under a lock
 /// that other running copies of the game respect, so an entry one of them saved meanwhile is
-/// kept.
+/// kept. The list goes to a new file beside the old one that is then renamed over it, so the
+/// old list survives any failure on the way; a file that exists but cannot be read is never
+/// written over. Errors are silent.
 void RecordGameScore(std::int32_t total, Dialogs& dialogs, Clock& clock,
                      const TopTenPlace& place = PlayerTopTen());
 
-/// One row of the top-ten grid as its cells show it (Latin-1 bytes).
-struct TopTenRowText {
-    std::string Name;
-    std::string Date;
-    std::string Score;
-};
-
-/// Rebuilds the list from the grid rows 1..10 (`rows[0]` is row 1), leaving out grid row
-/// `row`, and writes it to the file of `place`. Entries that another running copy of the game
-/// added to the file since the grid was filled are kept. Deleting the last entry leaves a file
-/// with no records. Returns the number of entries written.
-std::int16_t RemoveTopTenRow(const std::array<TopTenRowText, kTopTenSlots>& rows, int row,
-                             const TopTenPlace& place = PlayerTopTen());
+/// Writes `shown`, the sorted list as the Top Ten window read it, without its entry `removed`
+/// (nothing is removed when that is empty or past the end: the shown list goes back as it is),
+/// in the same safe way as RecordGameScore. Entries that another running copy of the game
+/// added to the file since `shown` was read are kept. Deleting the last entry leaves a file
+/// with no records; an empty `shown` writes nothing.
+void DeleteTopTenEntry(const TopTenList& shown, std::optional<std::size_t> removed,
+                       const TopTenPlace& place = PlayerTopTen());
 
 /// The top ten as the game sees it: the file at `file`, names asked through `dialogs`.
 class FileTopTen : public TopTen {

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -29,15 +30,10 @@ QString FromLatin1(const std::string& latin1) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-std::string ToLatin1(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
 } // namespace
 
-TopTenWindow::TopTenWindow(TopTenPlace file, QWidget* parent)
-    : QDialog(parent), file_(std::move(file)) {
+TopTenWindow::TopTenWindow(TopTenPlace place, QWidget* parent)
+    : QDialog(parent), place_(std::move(place)) {
     setObjectName(QStringLiteral("FormScore"));
     setWindowTitle(QStringLiteral("Top Ten Names"));
     setFont(SansSerifBold());
@@ -68,7 +64,7 @@ TopTenWindow::TopTenWindow(TopTenPlace file, QWidget* parent)
     grid_->verticalHeader()->setDefaultSectionSize((grid_->height() - 2 * grid_->frameWidth()) /
                                                    kRows);
     grid_->installEventFilter(this);
-    connect(grid_, &QTableWidget::cellDoubleClicked, this, &TopTenWindow::OnGridDoubleClick);
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, &TopTenWindow::DeleteRowIfArmed);
 
     ok_ = new QPushButton(QStringLiteral("&OK"), this);
     ok_->setObjectName(QStringLiteral("Command1"));
@@ -80,7 +76,7 @@ TopTenWindow::TopTenWindow(TopTenPlace file, QWidget* parent)
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
     try {
-        Load();
+        BuildGrid();
     } catch (const std::exception& error) {
         ShowMessageBox(this, QString::fromUtf8(error.what()) + QStringLiteral("frmGrid"));
     }
@@ -89,7 +85,8 @@ TopTenWindow::TopTenWindow(TopTenPlace file, QWidget* parent)
     grid_->setFocus();
 }
 
-void TopTenWindow::Load() {
+// The fixed part of the grid (widths, ranks and headings), then the list.
+void TopTenWindow::BuildGrid() {
     deleteArmed_ = false;
     for (int column = 0; column < kColumns; ++column) {
         grid_->setColumnWidth(column, TwipsToPixels(kColumnTwips[column]));
@@ -121,32 +118,21 @@ void TopTenWindow::Load() {
     for (int column = 1; column < kColumns; ++column) {
         grid_->item(0, column)->setText(headings[column]);
     }
-    FillTopTenGrid();
+    ShowList();
 }
 
-void TopTenWindow::FillTopTenGrid() {
-    TopTenList list{};
-    std::int16_t count = 0;
-    ReadTopTen(list, count, file_);
-    SortTopTen(list, count);
+// Reads the file afresh and shows it sorted in rows 1..10; rows past the list show only their
+// rank.
+void TopTenWindow::ShowList() {
+    shown_ = ReadTopTen(place_);
+    SortTopTen(shown_);
     for (int row = 1; row < kRows; ++row) {
-        const bool filled = row <= count;
-        const TopTenRecord& entry = list[static_cast<std::size_t>(row - 1)];
-        grid_->item(row, 1)->setText(filled ? FromLatin1(entry.Name) : QString());
-        grid_->item(row, 2)->setText(filled ? FromLatin1(entry.Date) : QString());
-        grid_->item(row, 3)->setText(filled ? QString::number(entry.Score) : QString());
+        const auto entry = static_cast<std::size_t>(row - 1);
+        const bool filled = entry < shown_.size();
+        grid_->item(row, 1)->setText(filled ? FromLatin1(shown_[entry].name) : QString());
+        grid_->item(row, 2)->setText(filled ? FromLatin1(shown_[entry].date) : QString());
+        grid_->item(row, 3)->setText(filled ? QString::number(shown_[entry].score) : QString());
     }
-}
-
-void TopTenWindow::DeleteTopTenRow(int row) {
-    std::array<TopTenRowText, kTopTenSlots> rows;
-    for (int r = 1; r < kRows; ++r) {
-        rows[static_cast<std::size_t>(r - 1)] = {ToLatin1(grid_->item(r, 1)->text()),
-                                                 ToLatin1(grid_->item(r, 2)->text()),
-                                                 ToLatin1(grid_->item(r, 3)->text())};
-    }
-    RemoveTopTenRow(rows, row, file_);
-    FillTopTenGrid();
 }
 
 bool TopTenWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -168,12 +154,21 @@ bool TopTenWindow::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TopTenWindow::OnGridDoubleClick() {
+// A double-click with a capital D held deletes the entry of the current row (a click makes the
+// clicked row current), then shows what the file now holds. The heading row and the empty rows
+// hold no entry: the list shown goes back to the file as it is.
+void TopTenWindow::DeleteRowIfArmed() {
     if (!deleteArmed_) {
         return;
     }
     deleteArmed_ = false;
-    DeleteTopTenRow(grid_->currentRow());
+    const int row = grid_->currentRow();
+    std::optional<std::size_t> entry;
+    if (row >= 1) {
+        entry = static_cast<std::size_t>(row - 1);
+    }
+    DeleteTopTenEntry(shown_, entry, place_);
+    ShowList();
     deleteArmed_ = false;
 }
 

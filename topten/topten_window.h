@@ -17,28 +17,26 @@ class TopTenWindow : public QDialog {
     Q_OBJECT
 
 public:
-    /// Builds the window and fills the grid from the file of `file`. Should building it fail, a
-    /// message box shows the reason followed by "frmGrid" and the window keeps what was filled.
-    explicit TopTenWindow(TopTenPlace file = PlayerTopTen(), QWidget* parent = nullptr);
-
-    /// Reads the file, sorts it and shows it in rows 1..10; rows past the list show only ranks.
-    void FillTopTenGrid();
-    /// Writes the list as the grid shows it without grid row `row`, then shows the file again.
-    void DeleteTopTenRow(int row);
-    /// Whether a double-click now deletes: a capital D was pressed and no key released since.
-    bool deleteArmed() const { return deleteArmed_; }
+    /// Builds the window and fills the grid from the file of `place`. Should building it fail,
+    /// a message box shows the reason followed by "frmGrid" and the window keeps what was
+    /// filled.
+    explicit TopTenWindow(TopTenPlace place = PlayerTopTen(), QWidget* parent = nullptr);
 
 protected:
     /// Watches the grid's keys: a capital D arms the deletion, a real key release disarms it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Load();
-    void OnGridDoubleClick();
+    void BuildGrid();
+    void ShowList();
+    void DeleteRowIfArmed();
 
-    TopTenPlace file_;
+    TopTenPlace place_;
+    /// The list as the grid shows it: row r holds entry r - 1.
+    TopTenList shown_;
     QTableWidget* grid_ = nullptr;
     QPushButton* ok_ = nullptr;
+    /// Set by a capital D pressed in the grid, cleared by any real key release.
     bool deleteArmed_ = false;
 };
 

@@ -202,13 +202,15 @@ private slots:
         WriteFive();
         Open();
         QTest::keyPress(Grid(), 'D', Qt::ShiftModifier);
-        QVERIFY(form_->deleteArmed());
         DoubleClickRow(3);
         QTest::keyRelease(Grid(), 'D', Qt::ShiftModifier);
         QCOMPARE(Names(), (QStringList{"Abel", "Bea", "Dan", "Ella", "", "", "", "", "", ""}));
         QCOMPARE(Cell(3, 3), QStringLiteral("200"));
         QCOMPARE(RecordsInFile(), 4u);
-        QVERIFY(!form_->deleteArmed());
+        // One press of D, one deletion: the next double-click needs D held again.
+        DoubleClickRow(1);
+        QCOMPARE(Names().first(), QStringLiteral("Abel"));
+        QCOMPARE(RecordsInFile(), 4u);
     }
 
     void keyRepeatKeepsTheDeletionArmed() {
@@ -222,18 +224,20 @@ private slots:
             QKeyEvent press(QEvent::KeyPress, Qt::Key_D, Qt::ShiftModifier, "D", true);
             QApplication::sendEvent(Grid(), &press);
         }
-        QVERIFY(form_->deleteArmed());
         DoubleClickRow(1);
         QCOMPARE(Names().first(), QStringLiteral("Bea"));
         QCOMPARE(RecordsInFile(), 4u);
     }
 
     void anyRealKeyReleaseDisarms() {
+        WriteFive();
+        const auto before = FileBytes(folder_->file());
         Open();
         QTest::keyPress(Grid(), 'D', Qt::ShiftModifier);
-        QVERIFY(form_->deleteArmed());
         QTest::keyRelease(Grid(), Qt::Key_Shift); // Shift let go before the D
-        QVERIFY(!form_->deleteArmed());
+        DoubleClickRow(1);
+        QCOMPARE(FileBytes(folder_->file()), before);
+        QCOMPARE(Cell(1, 1).trimmed(), QStringLiteral("Abel"));
     }
 
     void doubleClickOnAnEmptyRowKeepsTheList() {
@@ -276,7 +280,6 @@ private slots:
         if (!typed.isEmpty()) {
             QTest::keyPress(Grid(), typed.at(0).toLatin1());
         }
-        QVERIFY(!form_->deleteArmed());
         DoubleClickRow(2);
         QCOMPARE(FileBytes(folder_->file()), before);
         QCOMPARE(Cell(2, 1).trimmed(), QStringLiteral("Bea"));
