@@ -58,21 +58,29 @@ private slots:
     void boxShowsTheRulesOnce() {
         AboutWindow about;
         auto* box = Find<QPlainTextEdit>(about, "MsgWindow");
-        QCOMPARE(box->toPlainText(), Shown(quorix::AboutRulesText()));
-        about.Load();
-        QCOMPARE(box->toPlainText(), Shown(quorix::AboutRulesText()));
+        for (int showing = 0; showing < 2; ++showing) {
+            about.show();
+            QCOMPARE(box->toPlainText(), Shown(quorix::AboutRulesText()));
+            about.hide();
+        }
     }
 
+    // The same window opened twice, and a new one after it: every opening fills the box
+    // afresh and never adds to what it held.
     void openingTwiceShowsTheRulesOnce() {
-        for (int opening = 0; opening < 2; ++opening) {
-            AboutWindow about;
+        const auto openAndClose = [](AboutWindow& about) {
             QTimer::singleShot(0, &about, [&about] {
                 QTest::mouseClick(Find<QPushButton>(about, "Command1"), Qt::LeftButton);
             });
             QCOMPARE(about.exec(), int(QDialog::Accepted));
             QCOMPARE(Find<QPlainTextEdit>(about, "MsgWindow")->toPlainText(),
                      Shown(quorix::AboutRulesText()));
-        }
+        };
+        AboutWindow about;
+        openAndClose(about);
+        openAndClose(about);
+        AboutWindow next;
+        openAndClose(next);
     }
 
     void playerCannotTypeButCanSelect() {
@@ -100,7 +108,7 @@ private slots:
         QCOMPARE(Find<QLabel>(about, "Label1")->font().pointSizeF(), 12.0);
         QCOMPARE(Find<QLabel>(about, "Label1")->palette().color(QPalette::WindowText),
                  QColor(0, 0, 255));
-        QCOMPARE(Find<QLabel>(about, "Label2")->text(), QStringLiteral("Version 3.1"));
+        QCOMPARE(Find<QLabel>(about, "Label2")->text(), QStringLiteral("Version " QUORIX_VERSION));
         QCOMPARE(Find<QPushButton>(about, "Command1")->text(), QStringLiteral("&OK"));
         QCOMPARE(Find<QPlainTextEdit>(about, "MsgWindow")->toolTip(),
                  QStringLiteral("Double click here for more details"));
@@ -121,9 +129,8 @@ private slots:
     }
 
     void clickOnLinkOpensTheHomePage() {
-        AboutWindow about;
         Recorder recorder;
-        about.SetOpener(recorder.Opener());
+        AboutWindow about(nullptr, recorder.Opener());
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         QTest::mouseClick(Find<QLabel>(about, "Label3"), Qt::LeftButton);
@@ -132,9 +139,8 @@ private slots:
     }
 
     void screenReadersGetNamesAndTheLink() {
-        AboutWindow about;
         Recorder recorder;
-        about.SetOpener(recorder.Opener());
+        AboutWindow about(nullptr, recorder.Opener());
         about.show();
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&about);
         QCOMPARE(window->role(), QAccessible::Dialog);
@@ -160,9 +166,8 @@ private slots:
     }
 
     void doubleClickOnRulesOpensTheReadme() {
-        AboutWindow about;
         Recorder recorder;
-        about.SetOpener(recorder.Opener());
+        AboutWindow about(nullptr, recorder.Opener());
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         QTest::mouseDClick(Find<QPlainTextEdit>(about, "MsgWindow")->viewport(), Qt::LeftButton);
@@ -173,9 +178,8 @@ private slots:
     }
 
     void singleClickOnRulesOpensNothing() {
-        AboutWindow about;
         Recorder recorder;
-        about.SetOpener(recorder.Opener());
+        AboutWindow about(nullptr, recorder.Opener());
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         QTest::mouseClick(Find<QPlainTextEdit>(about, "MsgWindow")->viewport(), Qt::LeftButton);
