@@ -21,7 +21,7 @@ QString AboutRulesText();
 /// and opened by it.
 QString HomePageAddress();
 
-/// The modal About window. Create one for every opening and exec() it. Its controls are named
+/// The modal About window: exec() it to open it. Its controls are named
 /// "Label1", "Label2", "Label3" (the link), "Picture1", "MsgWindow" (the rules) and "Command1"
 /// (OK).
 class AboutWindow : public QDialog {

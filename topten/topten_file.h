@@ -117,7 +117,7 @@ void RecordGameScore(std::int32_t total, Dialogs& dialogs, Clock& clock,
 void DeleteTopTenEntry(const TopTenList& shown, std::optional<std::size_t> removed,
                        const TopTenPlace& place = PlayerTopTen());
 
-/// The top ten as the game sees it: the file at `file`, names asked through `dialogs`.
+/// The top ten as the game sees it: the file of `place`, names asked through `dialogs`.
 class FileTopTen : public TopTen {
 public:
     /// Keeps references to the ports; they must outlive this object.

@@ -66,14 +66,14 @@ TopTenWindow::TopTenWindow(TopTenPlace place, QWidget* parent)
     grid_->installEventFilter(this);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, &TopTenWindow::DeleteRowIfArmed);
 
-    ok_ = new QPushButton(QStringLiteral("&OK"), this);
-    ok_->setObjectName(QStringLiteral("Command1"));
-    ok_->setGeometry(TwipsToPixels(1680), TwipsToPixels(2760), TwipsToPixels(1215),
-                     TwipsToPixels(375));
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setGeometry(TwipsToPixels(1680), TwipsToPixels(2760), TwipsToPixels(1215),
+                    TwipsToPixels(375));
     // The only button is the default one, which looks the same focused or not without a focus
     // frame.
-    ShowKeyboardFocus(ok_);
-    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    ShowKeyboardFocus(ok);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     try {
         BuildGrid();

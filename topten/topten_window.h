@@ -6,7 +6,6 @@
 
 #include <QDialog>
 
-class QPushButton;
 class QTableWidget;
 
 namespace quorix {
@@ -35,7 +34,6 @@ private:
     /// The list as the grid shows it: row r holds entry r - 1.
     TopTenList shown_;
     QTableWidget* grid_ = nullptr;
-    QPushButton* ok_ = nullptr;
     /// Set by a capital D pressed in the grid, cleared by any real key release.
     bool deleteArmed_ = false;
 };

@@ -98,9 +98,9 @@ class TopTenWindowTest : public QObject {
 
 private:
     std::optional<TempFolder> folder_;
-    std::unique_ptr<TopTenWindow> form_;
+    std::unique_ptr<TopTenWindow> window_;
 
-    QTableWidget* Grid() { return form_->findChild<QTableWidget*>(QStringLiteral("TopTenGrid")); }
+    QTableWidget* Grid() { return window_->findChild<QTableWidget*>(QStringLiteral("TopTenGrid")); }
 
     QString Cell(int row, int column) {
         QTableWidgetItem* item = Grid()->item(row, column);
@@ -116,9 +116,9 @@ private:
     void Open() { OpenAt(folder_->file()); }
 
     void OpenAt(const TopTenPlace& place) {
-        form_ = std::make_unique<TopTenWindow>(place);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        window_ = std::make_unique<TopTenWindow>(place);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
 
     void DoubleClickRow(int row) {
@@ -143,18 +143,18 @@ private:
 private slots:
     void init() { folder_.emplace(); }
     void cleanup() {
-        form_.reset();
+        window_.reset();
         folder_.reset();
     }
 
     void layoutFollowsTheTwips() {
         Open();
-        QCOMPARE(form_->objectName(), QStringLiteral("FormScore"));
-        QCOMPARE(form_->windowTitle(), QStringLiteral("Top Ten Names"));
-        QCOMPARE(form_->size(), QSize(304, 209)); // 4560 x 3135 twips at 15 twips a pixel
-        QCOMPARE(form_->minimumSize(), form_->maximumSize());
-        QVERIFY(form_->font().bold());
-        QCOMPARE(form_->font().pointSizeF(), 8.25);
+        QCOMPARE(window_->objectName(), QStringLiteral("FormScore"));
+        QCOMPARE(window_->windowTitle(), QStringLiteral("Top Ten Names"));
+        QCOMPARE(window_->size(), QSize(304, 209)); // 4560 x 3135 twips at 15 twips a pixel
+        QCOMPARE(window_->minimumSize(), window_->maximumSize());
+        QVERIFY(window_->font().bold());
+        QCOMPARE(window_->font().pointSizeF(), 8.25);
         QCOMPARE(Grid()->rowCount(), 11);
         QCOMPARE(Grid()->columnCount(), 4);
         const int widths[] = {18, 140, 77, 57}; // 270, 2100, 1150, 850 twips
@@ -164,7 +164,7 @@ private slots:
         // Every row stays visible: the grid never hides a rank below its edge.
         QVERIFY(Grid()->visualItemRect(Grid()->item(10, 0)).bottom() <
                 Grid()->viewport()->height());
-        auto* ok = form_->findChild<QPushButton*>(QStringLiteral("Command1"));
+        auto* ok = window_->findChild<QPushButton*>(QStringLiteral("Command1"));
         QVERIFY(ok != nullptr);
         QCOMPARE(ok->text(), QStringLiteral("&OK"));
         QCOMPARE(ok->geometry(), QRect(112, 184, 81, 25));
@@ -350,7 +350,7 @@ private slots:
     void screenReadersGetATableWithColumnHeaders() {
         WriteFive();
         Open();
-        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
         QCOMPARE(window->role(), QAccessible::Dialog);
         QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Top Ten Names"));
         QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Grid());
@@ -370,10 +370,10 @@ private slots:
 
     void okClosesTheWindow() {
         Open();
-        QTest::mouseClick(form_->findChild<QPushButton*>(QStringLiteral("Command1")),
+        QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("Command1")),
                           Qt::LeftButton);
-        QVERIFY(!form_->isVisible());
-        QCOMPARE(form_->result(), int(QDialog::Accepted));
+        QVERIFY(!window_->isVisible());
+        QCOMPARE(window_->result(), int(QDialog::Accepted));
     }
 };
 
