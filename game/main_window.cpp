@@ -2,11 +2,11 @@
 // The main window: layout in twips, menus, and the forwarding of events to the table model.
 #include "game/main_window.h"
 
-#include "about/form_about.h"
+#include "about/about_window.h"
 #include "game/table.h"
 #include "solver/formcheck.h"
-#include "topten/formscore.h"
-#include "topten/scoree.h"
+#include "topten/topten_file.h"
+#include "topten/topten_window.h"
 #include "ui/accessible.h"
 #include "ui/cardart.h"
 #include "ui/cardimage.h"
@@ -321,7 +321,7 @@ void MainWindow::ConnectControls() {
     });
     connect(about_, &QAction::triggered, this, [this] {
         RunWhileHidden([this] {
-            FormAbout dialog(this);
+            AboutWindow dialog(this);
             dialog.exec();
         });
     });
@@ -472,7 +472,7 @@ void MainWindow::RunWhileHidden(const std::function<void()>& openDialog) {
 void MainWindow::OpenTopTen() {
     RunWhileHidden([this] {
         try {
-            FormScore dialog(PlayerTopTen(), this);
+            TopTenWindow dialog(PlayerTopTen(), this);
             dialog.exec();
         } catch (const std::exception& failure) {
             dialogs_.MessageBox(failure.what());

@@ -5,7 +5,7 @@
 #include "game/table.h"
 #include "media/lazyaudio.h"
 #include "media/settings.h"
-#include "topten/scoree.h"
+#include "topten/topten_file.h"
 #include "ui/firstpaint.h"
 #include "ui/paths.h"
 #include "ui/qtclock.h"
