@@ -361,6 +361,7 @@ void GameTable::DealNextHand() {
         record.cards[static_cast<std::size_t>(k)] = deck_.At(state_.handNumber, k + 1);
     }
     record.ending = HandEnding::InPlay;
+    ++deals_;
     nextEnabled_ = true;
     SetEntryEnabled(true);
     ResetEntry();
