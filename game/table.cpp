@@ -402,9 +402,12 @@ void GameTable::CheckFormula() {
         return;
     }
     userFormula_.append(static_cast<std::size_t>(std::max<int>(state_.openBrackets, 0)), ')');
-    std::string copy = userFormula_;
-    Render(); // the evaluator may show a message box over the table
-    const double value = EvaluateFormula(copy, dialogs_, random_);
+    Render(); // the evaluator's message may be shown over the table
+    const EvalResult result = EvaluateFormula(userFormula_, random_);
+    if (!result.ok()) {
+        dialogs_.MessageBox(result.message());
+    }
+    const double value = result.value();
     if (NearlyEqual(value, 24.0)) {
         FinishHand(userFormula_ + " = 24", true, true);
         return;

@@ -5,7 +5,6 @@
 
 #include "arith/formula.h"
 #include "ui/random.h"
-#include "ui/tests/fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -206,8 +205,6 @@ std::string HandText(const Hand& h) {
 // A fixture because judging an answer needs the evaluator, which reports through the ports.
 class SolverTest : public ::testing::Test {
 protected:
-    // Records every message the evaluator shows: a found formula must never produce one.
-    fakes::FakeDialogs dialogs;
     SharedRandom random{1};
 
     /// An answer is sound when it is the game's notation followed by "=24", uses exactly the
@@ -226,12 +223,12 @@ protected:
         if (NumbersIn(formula) != values)
             return ::testing::AssertionFailure()
                    << HandText(hand) << ": values not used once each in " << answer;
-        const std::size_t shownBefore = dialogs.messages.size();
-        const double value = EvaluateFormula(formula, dialogs, random);
-        if (dialogs.messages.size() != shownBefore)
+        const EvalResult result = EvaluateFormula(formula, random);
+        if (!result.ok())
             return ::testing::AssertionFailure()
                    << HandText(hand) << ": " << answer
-                   << " rejected by the evaluator: " << dialogs.messages.back();
+                   << " rejected by the evaluator: " << result.message();
+        const double value = result.value();
         if (!NearlyEqual(value, 24))
             return ::testing::AssertionFailure()
                    << HandText(hand) << ": " << answer << " is worth " << value;
