@@ -5,6 +5,7 @@
 #include "arith/eval.h"
 #include "ui/ports.h"
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -62,9 +63,8 @@ std::string ShownValue(double value);
 /// of fractions such as 8/3.
 template <class A, class B>
 requires std::is_arithmetic_v<A> && std::is_arithmetic_v<B>
-constexpr bool NearlyEqual(A a, B b) {
-    const auto d = a - b;
-    return (d < 0 ? -d : d) < 0.001;
+bool NearlyEqual(A a, B b) {
+    return std::fabs(a - b) < 0.001;
 }
 
 } // namespace quorix

@@ -37,7 +37,7 @@ std::optional<std::string> CheckSpecialSet(const std::array<std::string, 4>& box
         }
         values[i] = *value;
     }
-    return FindSolution(values[0], values[1], values[2], values[3]);
+    return SolutionText(FindSolution(values[0], values[1], values[2], values[3]));
 }
 
 FormCheck::FormCheck(QWidget* parent) : QDialog(parent) {

@@ -32,8 +32,8 @@ std::string SolveCurrentHand(const GameTable& table) {
     }
     const int hand = table.State().handNumber;
     const Deck& deck = table.GetDeck();
-    return FindSolution(CardValue(deck.At(hand, 1)), CardValue(deck.At(hand, 2)),
-                        CardValue(deck.At(hand, 3)), CardValue(deck.At(hand, 4)));
+    return SolutionText(FindSolution(CardValue(deck.At(hand, 1)), CardValue(deck.At(hand, 2)),
+                                     CardValue(deck.At(hand, 3)), CardValue(deck.At(hand, 4))));
 }
 
 void GiveHint(GameTable& table) {

@@ -128,7 +128,7 @@ bool SolveWords(const std::vector<std::string_view>& words, std::string& answer,
             return false;
         v[i] = *value;
     }
-    answer = quorix::FindSolution(v[0], v[1], v[2], v[3]);
+    answer = quorix::SolutionText(quorix::FindSolution(v[0], v[1], v[2], v[3]));
     return true;
 }
 
