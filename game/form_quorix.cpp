@@ -4,7 +4,7 @@
 
 #include "about/form_about.h"
 #include "game/table.h"
-#include "solver/formcheck.h"
+#include "solver/check_window.h"
 #include "topten/formscore.h"
 #include "topten/scoree.h"
 #include "ui/accessible.h"
@@ -309,7 +309,7 @@ void FormQuorix::ConnectControls() {
     });
     connect(check_, &QAction::triggered, this, [this] {
         RunWhileHidden([this] {
-            FormCheck dialog(this);
+            CheckWindow dialog(this);
             dialog.exec();
         });
     });
