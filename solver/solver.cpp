@@ -3,6 +3,7 @@
 #include "solver/solver.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace quorix {
 namespace {
@@ -42,13 +43,13 @@ Piece PairPiece(Whole p, char op, Whole q, double value) {
 
 // The last number n applied to the rest a; nothing when that divides by zero, which the
 // evaluator would refuse.
-std::optional<Piece> ApplyLast(LastStep step, const Piece& a, Whole n) {
+std::optional<Piece> ApplyLast(LastStep step, Piece a, Whole n) {
     const auto number = static_cast<double>(n);
     Piece whole;
     switch (step) {
     case LastStep::AddN:
     case LastStep::SubtractN:
-        whole.tokens = a.tokens;
+        whole.tokens = std::move(a.tokens);
         whole.tokens.push_back(Token::Operator(step == LastStep::AddN ? '+' : '-'));
         whole.tokens.push_back(Number(n));
         whole.value = step == LastStep::AddN ? a.value + number : a.value - number;
@@ -138,9 +139,9 @@ template <class Accept> bool SolvePair(Whole p, Whole q, float t, const Accept& 
 template <class SolveRest, class Accept>
 bool WithLast(LastStep step, Whole n, float target, const SolveRest& solveRest,
               const Accept& accept) {
-    return solveRest(target, [&](const Piece& rest) {
-        const std::optional<Piece> whole = ApplyLast(step, rest, n);
-        return whole && accept(*whole);
+    return solveRest(target, [&](Piece rest) {
+        std::optional<Piece> whole = ApplyLast(step, std::move(rest), n);
+        return whole && accept(std::move(*whole));
     });
 }
 
@@ -201,9 +202,8 @@ bool SolveFourWithLast(Whole p, Whole q, Whole r, Whole s, float t, const Accept
 template <class Accept>
 bool SolveWithPairFirst(Whole p, Whole q, Whole r, Whole s, float t, const Accept& accept) {
     const auto withPair = [&](Whole first, char op, Whole second, Whole v) {
-        return SolveThree(p, q, v, t, [&](const Piece& a) {
-            return accept(ReplacePairValue(a, v, first, op, second));
-        });
+        return SolveThree(
+            p, q, v, t, [&](Piece a) { return accept(ReplacePairValue(a, v, first, op, second)); });
     };
     if (withPair(r, '+', s, r + s)) {
         return true;
@@ -218,11 +218,12 @@ bool SolveWithPairFirst(Whole p, Whole q, Whole r, Whole s, float t, const Accep
         }
     } else {
         // Equal r and s make no pair value: the pair is added and taken away again, "A+r-s".
-        const auto addAndTakeAway = [&](const Piece& a) {
-            Piece whole{a.tokens, a.value + static_cast<double>(r) - static_cast<double>(s)};
+        const auto addAndTakeAway = [&](Piece a) {
+            Piece whole{std::move(a.tokens),
+                        a.value + static_cast<double>(r) - static_cast<double>(s)};
             whole.tokens.insert(whole.tokens.end(),
                                 {Token::Operator('+'), Number(r), Token::Operator('-'), Number(s)});
-            return accept(whole);
+            return accept(std::move(whole));
         };
         if (SolvePair(p, q, t, addAndTakeAway)) {
             return true;
@@ -248,11 +249,11 @@ std::optional<Formula> FindSolution(std::int16_t a, std::int16_t b, std::int16_t
     // The tests in single precision let through formulas that are not 24 once the values are
     // large, so every one is judged as the game will judge it before it is taken.
     std::optional<Formula> found;
-    const auto makes24 = [&found](const Piece& whole) {
+    const auto makes24 = [&found](Piece whole) {
         if (!NearlyEqual(whole.value, 24.0)) {
             return false;
         }
-        found = whole.tokens;
+        found = std::move(whole.tokens);
         return true;
     };
     const float t = 24;
