@@ -83,7 +83,8 @@ std::optional<Piece> ApplyLast(LastStep step, Piece a, Whole n) {
 
 // The formula `a` of three numbers, one of them the pair value v, with the bracketed pair
 // "(first op second)" in the place of the first number that equals v. When another number equals
-// v too, the first of them is the one replaced; the formula is worth the same either way.
+// v too, the first of them is the one replaced; the formula is worth the same either way, since
+// the bracket of whole numbers is worth exactly v.
 Piece ReplacePairValue(const Piece& a, Whole v, Whole first, char op, Whole second) {
     Piece whole{{}, a.value};
     bool replaced = false;
@@ -108,31 +109,32 @@ Piece ReplacePairValue(const Piece& a, Whole v, Whole first, char op, Whole seco
 
 // A formula of p and q that makes t.
 template <class Accept> bool SolvePair(Whole p, Whole q, float t, const Accept& accept) {
-    const auto fp = static_cast<double>(p);
-    const auto fq = static_cast<double>(q);
-    if (NearlyEqual(p + q, t) && accept(PairPiece(p, '+', q, fp + fq))) {
+    // The formula's value, as the evaluator works it out in double precision.
+    const auto dp = static_cast<double>(p);
+    const auto dq = static_cast<double>(q);
+    if (NearlyEqual(p + q, t) && accept(PairPiece(p, '+', q, dp + dq))) {
         return true;
     }
-    if (NearlyEqual(p - q, t) && accept(PairPiece(p, '-', q, fp - fq))) {
+    if (NearlyEqual(p - q, t) && accept(PairPiece(p, '-', q, dp - dq))) {
         return true;
     }
-    if (NearlyEqual(q - p, t) && accept(PairPiece(q, '-', p, fq - fp))) {
+    if (NearlyEqual(q - p, t) && accept(PairPiece(q, '-', p, dq - dp))) {
         return true;
     }
-    if (NearlyEqual(p * q, t) && accept(PairPiece(p, 'x', q, fp * fq))) {
+    if (NearlyEqual(p * q, t) && accept(PairPiece(p, 'x', q, dp * dq))) {
         return true;
     }
     // A quotient is found by multiplying back, so no formula ever divides by 0.
     if (p == 0) {
         return false;
     }
-    if (NearlyEqual(static_cast<float>(p) * t, q) && accept(PairPiece(q, '%', p, fq / fp))) {
+    if (NearlyEqual(static_cast<float>(p) * t, q) && accept(PairPiece(q, '%', p, dq / dp))) {
         return true;
     }
     if (q == 0) {
         return false;
     }
-    return NearlyEqual(static_cast<float>(q) * t, p) && accept(PairPiece(p, '%', q, fp / fq));
+    return NearlyEqual(static_cast<float>(q) * t, p) && accept(PairPiece(p, '%', q, dp / dq));
 }
 
 // Offers every formula that `solveRest` finds for `target`, with n applied last by `step`.
