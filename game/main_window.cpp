@@ -4,7 +4,7 @@
 
 #include "about/about_window.h"
 #include "game/table.h"
-#include "solver/formcheck.h"
+#include "solver/check_window.h"
 #include "topten/topten_file.h"
 #include "topten/topten_window.h"
 #include "ui/accessible.h"
@@ -331,7 +331,7 @@ void MainWindow::ConnectControls() {
     connect(soundEffect_, &QAction::triggered, this, [this] { table_.ToggleSoundEffects(); });
     connect(check_, &QAction::triggered, this, [this] {
         RunWhileHidden([this] {
-            FormCheck dialog(this);
+            CheckWindow dialog(this);
             dialog.exec();
         });
     });
