@@ -2,13 +2,13 @@
 // The main window: layout in twips, menus, and the forwarding of events to the table model.
 #include "game/main_window.h"
 
-#include "about/form_about.h"
+#include "about/about_window.h"
 #include "game/table.h"
 #include "record/review_window.h"
 #include "record/statistics_window.h"
-#include "solver/formcheck.h"
-#include "topten/formscore.h"
-#include "topten/scoree.h"
+#include "solver/check_window.h"
+#include "topten/topten_file.h"
+#include "topten/topten_window.h"
 #include "ui/accessible.h"
 #include "ui/cardart.h"
 #include "ui/cardimage.h"
@@ -16,6 +16,8 @@
 #include "ui/ports.h"
 #include "ui/twips.h"
 
+#include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -23,9 +25,12 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QWindow>
 
+#include <algorithm>
 #include <exception>
 
 namespace quorix {
@@ -41,22 +46,53 @@ class TableArea final : public QWidget {
 public:
     using QWidget::QWidget;
 
+    /// Shows the table at `scale` times its own size: the picture is rendered for the scaled
+    /// size, so it stays sharp.
+    void SetScale(qreal scale) {
+        scale_ = scale;
+        backing_ = QPixmap();
+        update();
+    }
+
+    /// Draws a one-pixel outline around `place` (in pixels at the table's own size). The
+    /// outlines group the controls for the eye only: painted, not widgets, they are nothing a
+    /// screen reader would stop at.
+    void AddOutline(const QRect& place) { outlines_.push_back(place); }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), palette().color(QPalette::Window));
         const qreal ratio = devicePixelRatioF();
         if (backing_.isNull() || backingRatio_ != ratio) {
-            backing_ = CardArt::Background(ratio, size());
+            backing_ = CardArt::Background(ratio * scale_, (QSizeF(size()) / scale_).toSize());
+            backing_.setDevicePixelRatio(ratio);
             backingRatio_ = ratio;
         }
         painter.drawPixmap(QPoint(0, 0), backing_);
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 0));
+        painter.setBrush(Qt::NoBrush);
+        for (const QRect& outline : outlines_) {
+            const int left = qRound(outline.left() * scale_);
+            const int top = qRound(outline.top() * scale_);
+            const int right = qRound((outline.left() + outline.width()) * scale_) - 1;
+            const int bottom = qRound((outline.top() + outline.height()) * scale_) - 1;
+            painter.drawRect(
+                QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(0, 0, -1, -1));
+        }
     }
 
 private:
+    std::vector<QRect> outlines_;
     QPixmap backing_;
     qreal backingRatio_ = 0.0;
+    qreal scale_ = 1.0;
 };
+
+// An edge at `pixels` of the table's own size, at `scale` times that size.
+int Scaled(int pixels, qreal scale) {
+    return qRound(pixels * scale);
+}
 
 void StyleLabel(QLabel* label, const char* name, const QRect& place, const QFont& font,
                 bool border) {
@@ -104,17 +140,6 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const char* captio
     return button;
 }
 
-// A rectangle outline (Shape1, Shape2) that never takes a click meant for the controls in it.
-void MakeOutline(QWidget* parent, const char* name, const QRect& place) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QString::fromUtf8(name));
-    frame->setGeometry(place);
-    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-    frame->setLineWidth(1);
-    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    frame->lower();
-}
-
 } // namespace
 
 MainWindow::MainWindow(GameTable& table, Dialogs& dialogs, QWidget* parent)
@@ -137,6 +162,7 @@ MainWindow::MainWindow(GameTable& table, Dialogs& dialogs, QWidget* parent)
     BuildTable();
     BuildMenus();
     ConnectControls();
+    RememberLayout();
     // The window is exactly the menu bar over the fixed table area, whatever the menu font.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -148,7 +174,7 @@ MainWindow::MainWindow(GameTable& table, Dialogs& dialogs, QWidget* parent)
     // for the paint at once, so the player sees the judged formula while "Right!" sounds.
     table_.SetChangeHandler([this](Refresh refresh) {
         Render();
-        if (refresh == Refresh::Now && isVisible()) {
+        if (refresh != Refresh::Later && isVisible()) {
             area_->repaint();
         }
     });
@@ -165,8 +191,9 @@ void MainWindow::BuildTable() {
     area_->setFixedSize(TwipsToPixels(kAreaWidthTwips), TwipsToPixels(kAreaHeightTwips));
     setCentralWidget(area_);
 
-    MakeOutline(area_, "Shape2", TwipsRect(0, 0, 5175, 3255));
-    MakeOutline(area_, "Shape1", TwipsRect(5160, 0, 2507, 3255));
+    // Shape2 around the formula and the cards, Shape1 around the score and the actions.
+    static_cast<TableArea*>(area_)->AddOutline(TwipsRect(0, 0, 5175, 3255));
+    static_cast<TableArea*>(area_)->AddOutline(TwipsRect(5160, 0, 2507, 3255));
 
     const QFont big = SansSerifBold(13.5);
     const QFont twelve = SansSerifBold(12);
@@ -220,10 +247,12 @@ void MainWindow::BuildTable() {
     statusPanel_ =
         MakeValueLabel(area_, "StatusPanel", "Status", TwipsRect(12, 3240, 7644, 420), big);
 
-    // Tab goes through the buttons in the table's order, in which ")" comes before "(".
-    const std::array<QWidget*, 11> tabOrder{
-        operators_[0], operators_[1], operators_[2], operators_[3], operators_[5], operators_[4],
-        noSolution_,   clearFormula_, actions_[0],   actions_[1],   actions_[2]};
+    // Tab goes through the buttons in the table's order, in which ")" comes before "(", then
+    // the cards as they lie, then the actions.
+    const std::array<QWidget*, 15> tabOrder{
+        operators_[0], operators_[1], operators_[2], operators_[3], operators_[5],
+        operators_[4], noSolution_,   clearFormula_, cards_[0],     cards_[1],
+        cards_[2],     cards_[3],     actions_[0],   actions_[1],   actions_[2]};
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
@@ -273,6 +302,20 @@ void MainWindow::BuildMenus() {
     // Never shown to the player; triggering the action still opens the window.
     check_->setVisible(false);
 
+    // For players who need the table larger: everything on it scales, pictures included.
+    QMenu* sizes = options->addMenu(QStringLiteral("Table size"));
+    sizes->setObjectName(QStringLiteral("mnuTableSize"));
+    auto* group = new QActionGroup(sizes);
+    for (const int percent : {100, 150, 200}) {
+        QAction* size = sizes->addAction(QStringLiteral("%1 %").arg(percent));
+        size->setObjectName(QStringLiteral("mnuTableSize%1").arg(percent));
+        size->setCheckable(true);
+        size->setData(percent);
+        group->addAction(size);
+        connect(size, &QAction::triggered, this, [this, percent] { table_.SetTableSize(percent); });
+        tableSizes_.push_back(size);
+    }
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("HELP"));
     about_ = help->addAction(QStringLiteral("&About"));
@@ -298,37 +341,58 @@ void MainWindow::ConnectControls() {
     }
 
     connect(start_, &QAction::triggered, this, [this] { table_.NewGame(); });
+    // The bonus changes twice a second; a screen-reader user asks for it rather than hears it.
+    auto* standing = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    standing->setObjectName(QStringLiteral("SpeakStanding"));
+    connect(standing, &QShortcut::activated, this, [this] { table_.SpeakStanding(); });
     connect(topTen_, &QAction::triggered, this, &MainWindow::OpenTopTen);
     connect(exit_, &QAction::triggered, this, &QWidget::close);
     connect(background_, &QAction::triggered, this, [this] { table_.ToggleMusic(); });
     connect(soundEffect_, &QAction::triggered, this, [this] { table_.ToggleSoundEffects(); });
     connect(check_, &QAction::triggered, this, [this] {
         RunWhileHidden([this] {
-            FormCheck dialog(this);
+            CheckWindow dialog(this);
             dialog.exec();
         });
     });
     connect(about_, &QAction::triggered, this, [this] {
         RunWhileHidden([this] {
-            FormAbout dialog(this);
+            AboutWindow dialog(this);
             dialog.exec();
         });
     });
 }
 
 void MainWindow::Render() {
+    // Taken before any control is disabled, since Qt moves the focus off a control it disables.
+    QWidget* const focused = focusWidget();
+    const int tableSize = table_.TableSize();
+    if (tableSize != shownSize_) {
+        ApplyTableSize(tableSize / 100.0);
+    }
     const qreal ratio = devicePixelRatioF();
     for (int i = 0; i < 4; ++i) {
         const TableCard& card = table_.Card(i);
         const int picture = card.picture;
-        if (picture != shownPicture_[i] || ratio != shownRatio_) {
-            cards_[i]->SetPicture(picture < 0 ? QPixmap() : CardArt::Picture(picture, ratio),
-                                  CardAccessibleName(picture));
+        if (picture != shownPicture_[i] || ratio != shownRatio_ || shownSize_ != tableSize) {
+            QPixmap art;
+            if (picture >= 0) {
+                // Rendered for the scaled size and shown at the screen's ratio: sharp at any
+                // table size.
+                art = CardArt::Picture(picture, ratio * tableSize / 100.0);
+                art.setDevicePixelRatio(ratio);
+            }
+            cards_[i]->SetPicture(art, CardAccessibleName(picture));
             shownPicture_[i] = picture;
         }
         cards_[i]->setEnabled(card.enabled);
     }
     shownRatio_ = ratio;
+    shownSize_ = tableSize;
+    MoveFocus(focused);
+    for (QAction* size : tableSizes_) {
+        size->setChecked(size->data().toInt() == tableSize);
+    }
     for (QPushButton* button : operators_) {
         button->setEnabled(table_.EntryEnabled());
     }
@@ -359,6 +423,93 @@ void MainWindow::Render() {
             timer1_.stop();
         }
     }
+}
+
+void MainWindow::MoveFocus(QWidget* focused) {
+    const bool entry = table_.EntryEnabled();
+    const bool handEnded = shownEntry_ && !entry;
+    shownEntry_ = entry;
+    QWidget* target = nullptr;
+    const auto playedCard = std::find(cards_.begin(), cards_.end(), focused);
+    if (table_.Deals() != focusedDeals_) {
+        focusedDeals_ = table_.Deals();
+        target = cards_[0];
+    } else if (handEnded) {
+        target = actions_[0];
+    } else if (playedCard != cards_.end() && !focused->isEnabled()) {
+        // The card just played: on to the next card still on the table, or, when all four went
+        // into a formula that was not right, to Erase, the way on from there.
+        target = clearFormula_;
+        for (std::size_t step = 1; step < cards_.size(); ++step) {
+            CardImage* next =
+                cards_[(static_cast<std::size_t>(playedCard - cards_.begin()) + step) %
+                       cards_.size()];
+            if (next->isEnabled()) {
+                target = next;
+                break;
+            }
+        }
+    }
+    if (target == nullptr && focused != nullptr && focused->isEnabled()) {
+        if (focused != focusWidget()) {
+            focused->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    if (target == nullptr || !target->isEnabled()) {
+        target = FirstEnabledControl();
+    }
+    if (target != nullptr) {
+        target->setFocus(Qt::OtherFocusReason);
+    } else if (focusWidget() != nullptr) {
+        // Nothing on the table can be used (the game is over): better no focus than a grayed
+        // button.
+        focusWidget()->clearFocus();
+    }
+}
+
+QWidget* MainWindow::FirstEnabledControl() const {
+    // In the tab order, which begins with the operators and goes on to the cards and the actions.
+    for (QWidget* widget = operators_[0];;) {
+        if (widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
+            area_->isAncestorOf(widget)) {
+            return widget;
+        }
+        widget = widget->nextInFocusChain();
+        if (widget == operators_[0]) {
+            return nullptr;
+        }
+    }
+}
+
+void MainWindow::RememberLayout() {
+    // Everything on the table as laid out at its own size, so that any size is scaled from
+    // the same figures and never from a scaled (rounded) one.
+    layout_.clear();
+    layout_.push_back({area_, QRect(QPoint(0, 0), area_->size()), area_->font()});
+    for (QWidget* widget : area_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        layout_.push_back({widget, widget->geometry(), widget->font()});
+    }
+    layout_.push_back({menuBar(), {}, menuBar()->font()});
+}
+
+void MainWindow::ApplyTableSize(qreal scale) {
+    for (const Placed& placed : layout_) {
+        QFont font = placed.font;
+        font.setPointSizeF(placed.font.pointSizeF() * scale);
+        placed.widget->setFont(font);
+        if (placed.widget == area_) {
+            area_->setFixedSize(Scaled(placed.geometry.width(), scale),
+                                Scaled(placed.geometry.height(), scale));
+        } else if (placed.geometry.isValid()) {
+            const QRect& g = placed.geometry;
+            const int left = Scaled(g.left(), scale);
+            const int top = Scaled(g.top(), scale);
+            placed.widget->setGeometry(left, top, Scaled(g.left() + g.width(), scale) - left,
+                                       Scaled(g.top() + g.height(), scale) - top);
+        }
+    }
+    static_cast<TableArea*>(area_)->SetScale(scale);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -404,9 +555,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::RunWhileHidden(const std::function<void()>& openDialog) {
     // Nothing is paused meanwhile: the timer and the music go on while the window is hidden.
+    const QPointer<QWidget> focused = focusWidget();
     hide();
     openDialog();
     show();
+    // Back where the player was, or on the first control that can be used now.
+    if (focused != nullptr && focused->isEnabled()) {
+        focused->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget* first = FirstEnabledControl()) {
+        first->setFocus(Qt::OtherFocusReason);
+    }
     // Showing a window again does not give it the keyboard, least of all without a window
     // manager to do it: ask for it, so that typing goes on where it left off.
     raise();
@@ -417,7 +575,7 @@ void MainWindow::RunWhileHidden(const std::function<void()>& openDialog) {
 void MainWindow::OpenTopTen() {
     RunWhileHidden([this] {
         try {
-            FormScore dialog(PlayerTopTen(), this);
+            TopTenWindow dialog(PlayerTopTen(), this);
             dialog.exec();
         } catch (const std::exception& failure) {
             dialogs_.MessageBox(failure.what());

@@ -110,6 +110,10 @@ void GameTable::Start() {
         music_.Pause();
     }
     soundEffectsOn_ = settings_.LoadSetting("SoundEffect") == "On";
+    // Stored by versions that had the choice; older files (and a missing key, which reads as
+    // "On") mean the table's own size.
+    const std::string size = settings_.LoadSetting("TableSize");
+    tableSize_ = size == "150" ? 150 : size == "200" ? 200 : 100;
 
     ShowStatus("To start, select menu Game/New");
 }
@@ -197,6 +201,7 @@ void GameTable::Erase() {
     for (int k = 0; k < kPositions; ++k) {
         cards_[static_cast<std::size_t>(k)].picture = deck_.At(state_.handNumber, k + 1);
     }
+    speech_.intro = "Erased.";
 }
 
 void GameTable::TypeKey(char16_t key) {
@@ -286,6 +291,50 @@ void GameTable::ToggleSoundEffects() {
     soundEffectsOn_ = !soundEffectsOn_;
 }
 
+void GameTable::SpeakStanding() {
+    const ChangeNotice notice(*this);
+    if (state_.handNumber == 0) {
+        speech_.messages.push_back(status_);
+        return;
+    }
+    speech_.messages.push_back("Hand " + std::to_string(state_.handNumber) + ", bonus " +
+                               std::to_string(bonus_.value_or(0)) + ", score " +
+                               std::to_string(shownScore_.value_or(0)));
+}
+
+std::string GameTable::TakeSpeech() {
+    std::vector<std::string> parts;
+    if (!speech_.intro.empty()) {
+        parts.push_back(speech_.intro);
+    }
+    if (speech_.formulaChanged && !formula_.empty()) {
+        parts.push_back(formula_);
+    }
+    parts.insert(parts.end(), speech_.messages.begin(), speech_.messages.end());
+    if (!speech_.ending.empty()) {
+        parts.push_back(speech_.ending);
+    }
+    speech_ = Speech{};
+    std::string text;
+    for (const std::string& part : parts) {
+        if (!text.empty()) {
+            const char last = text.back();
+            text += last == '.' || last == '!' || last == ':' || last == '?' ? " " : ". ";
+        }
+        text += part;
+    }
+    return text;
+}
+
+void GameTable::SetTableSize(int percent) {
+    if (percent != 100 && percent != 150 && percent != 200) {
+        return;
+    }
+    const ChangeNotice notice(*this);
+    tableSize_ = percent;
+    settings_.StoreSetting("TableSize", std::to_string(percent));
+}
+
 void GameTable::MusicFinished() {
     music_.Open();
     music_.Play();
@@ -312,12 +361,20 @@ void GameTable::DealNextHand() {
         record.cards[static_cast<std::size_t>(k)] = deck_.At(state_.handNumber, k + 1);
     }
     record.ending = HandEnding::InPlay;
+    ++deals_;
     nextEnabled_ = true;
     SetEntryEnabled(true);
     ResetEntry();
     if (state_.handNumber >= kHands) {
         nextEnabled_ = false;
     }
+    speech_ = Speech{};
+    speech_.intro = "Hand " + std::to_string(state_.handNumber) + ":";
+    for (int k = 0; k < kPositions; ++k) {
+        speech_.intro +=
+            (k == 0 ? " " : ", ") + std::to_string(cards_[static_cast<std::size_t>(k)].value);
+    }
+    speech_.intro += ".";
 }
 
 void GameTable::ResetEntry() {
@@ -341,12 +398,19 @@ void GameTable::SetEntryEnabled(bool enabled) {
 
 void GameTable::EndHand(const std::string& formulaText, HandEnding ending) {
     formula_ = formulaText;
+    speech_.formulaChanged = true;
     std::int32_t points = 0;
     if (ending == HandEnding::Solved || ending == HandEnding::NoSolutionRight) {
         Play(Sound::Good);
         ShowStatus(kRightText);
         points = ScoreHand();
+        speech_.messages.push_back(kRightText);
+        speech_.messages.push_back("Hand score " + std::to_string(points) + ", total " +
+                                   std::to_string(state_.runningTotal) + ".");
     }
+    speech_.ending = state_.handNumber == kHands
+                         ? "Game over, total " + std::to_string(state_.runningTotal) + "."
+                         : "Hand over.";
     LogHandEnd(ending, points);
     for (int k = 0; k < kPositions; ++k) {
         if (cards_[static_cast<std::size_t>(k)].enabled) {
@@ -396,7 +460,7 @@ void GameTable::EndGame(std::int32_t total) {
     if (total == 0) {
         return;
     }
-    Notify(Refresh::Now);
+    Notify(Refresh::BeforeDialog);
     dialogs_.MessageBox("Congratulation! You got " + std::to_string(total));
     topTen_.RecordGameScore(total);
 }
@@ -405,10 +469,11 @@ bool GameTable::EnterNumber(int value) {
     if (state_.lastToken != TokenKind::Number && state_.lastToken != TokenKind::Close) {
         state_.lastToken = TokenKind::Number;
         formula_ += std::to_string(value);
+        speech_.formulaChanged = true;
         Play(Sound::Click);
         return true;
     }
-    ShowStatus("Select an operator");
+    Refuse("Select an operator");
     return false;
 }
 
@@ -436,7 +501,7 @@ bool GameTable::EnterOperator(char symbol) {
         message = "Select a numeric number";
     }
     if (message != nullptr) {
-        ShowStatus(message);
+        Refuse(message);
         return false;
     }
     if (kind == TokenKind::Open &&
@@ -452,6 +517,7 @@ bool GameTable::EnterOperator(char symbol) {
     }
     state_.lastToken = kind;
     formula_ += symbol;
+    speech_.formulaChanged = true;
     Play(Sound::Click);
     return true;
 }
@@ -461,9 +527,12 @@ void GameTable::CheckFormula() {
         return;
     }
     formula_.append(static_cast<std::size_t>(std::max<int>(state_.openBrackets, 0)), ')');
-    std::string copy = formula_;
-    Notify(Refresh::Now); // the evaluator may show a message box over the table
-    const double value = EvaluateFormula(copy, dialogs_, random_);
+    Notify(Refresh::BeforeDialog); // the evaluator's message may be shown over the table
+    const EvalResult result = EvaluateFormula(formula_, random_);
+    if (!result.ok()) {
+        dialogs_.MessageBox(result.message());
+    }
+    const double value = result.value();
     if (NearlyEqual(value, 24.0)) {
         EndHand(formula_ + " = 24", HandEnding::Solved);
         return;
@@ -471,6 +540,8 @@ void GameTable::CheckFormula() {
     Play(Sound::Bad);
     ShowStatus(kWrongText);
     formula_ += " = " + ShownValue(value);
+    speech_.formulaChanged = true;
+    speech_.messages.push_back(kWrongText);
 }
 
 void GameTable::PlayCardWithValue(int value) {
@@ -497,6 +568,11 @@ void GameTable::PlayCardStartingWith(char16_t digit) {
 
 void GameTable::ShowStatus(std::string text) {
     status_ = std::move(text);
+}
+
+void GameTable::Refuse(std::string message) {
+    speech_.messages.push_back(message);
+    ShowStatus(std::move(message));
 }
 
 void GameTable::StartHandClock(bool newGame) {

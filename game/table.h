@@ -15,15 +15,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorix {
 
 /// The sound effects, named for the moment they mark.
 enum class Sound { Good, Bad, Click };
 
-/// How soon the window should show a change: at its next paint, or at once because the model is
-/// about to block on a sound or a modal box.
-enum class Refresh { Later, Now };
+/// How soon the window should show a change: at its next paint (the operation is over: render,
+/// and speak what it said), at once because the model is about to block on a sound, or at once
+/// and with its speech because a modal box is about to open over the table.
+enum class Refresh { Later, Now, BeforeDialog };
 
 /// The game's bookkeeping that is not what a control shows.
 struct GameState {
@@ -121,8 +123,14 @@ public:
     void ToggleMusic();
     /// Options/Sound effects: switches the effects off or on again.
     void ToggleSoundEffects();
+    /// Options/Table size: shows the table at 100, 150 or 200 percent (anything else is
+    /// ignored), and remembers the choice at once.
+    void SetTableSize(int percent);
     /// The music has played to its end: rewind and play again.
     void MusicFinished();
+    /// Says the hand, the bonus and the score, for a player who cannot see them; asked for, so
+    /// that the bonus is never spoken every half second.
+    void SpeakStanding();
 
     // ---- what the window renders
 
@@ -152,16 +160,26 @@ public:
     bool MusicOn() const { return musicOn_; }
     /// Check mark of Options/Sound effects; the effects play exactly while it is set.
     bool SoundEffectsOn() const { return soundEffectsOn_; }
+    /// The table's size in percent: 100, 150 or 200.
+    int TableSize() const { return tableSize_; }
     /// Whether the half-second bonus clock runs.
     bool ClockRunning() const { return clockRunning_; }
     /// The game's bookkeeping.
     const GameState& State() const { return state_; }
     /// The deck of the current game.
     const Deck& CurrentDeck() const { return deck_; }
+    /// How many hands have been dealt since the table started: changes with every deal, also
+    /// when a replayed deal puts the same cards on the table again.
+    std::uint64_t Deals() const { return deals_; }
     /// The current game, or the last one when none is in play, hand by hand so far.
     const GameRecord& Game() const { return game_; }
     /// Whether a game is in play: dealt and its tenth hand not yet ended.
     bool GameInPlay() const { return gameInPlay_; }
+    /// What a screen-reader user must hear of the operations since the last call, as one
+    /// utterance (empty when there is nothing to say), and forgets it: the deal, the formula as it
+    /// grows, every entry message (also a repeated one), the verdict with the score, what a hint
+    /// or the Solver showed, and the end of the hand and the game.
+    std::string TakeSpeech();
 
 private:
     // Tells the window once, when the outermost operation returns, that the table may have
@@ -193,6 +211,7 @@ private:
     void LogHandEnd(HandEnding ending, std::int32_t points);
     void LeaveGame();
     void EndGame(std::int32_t total);
+    void Refuse(std::string message);
     bool EnterNumber(int value);
     bool EnterOperator(char symbol);
     void CheckFormula();
@@ -235,8 +254,20 @@ private:
     bool musicOn_ = true;
     bool soundEffectsOn_ = true;
     bool clockRunning_ = false;
+    int tableSize_ = 100;
+    std::uint64_t deals_ = 0;
     GameRecord game_;
     bool gameInPlay_ = false;
+
+    // What the operations since the last TakeSpeech said, put together only when it is taken, so
+    // that the fourth card is heard once, as the judged formula, not also as it went in.
+    struct Speech {
+        std::string intro;
+        bool formulaChanged = false;
+        std::vector<std::string> messages;
+        std::string ending;
+    };
+    Speech speech_;
 };
 
 } // namespace quorix

@@ -2,7 +2,7 @@
 // The record of the player's games as JSON lines: writing, reading, appending and emptying.
 #include "record/record_file.h"
 
-#include "topten/scoree.h"
+#include "topten/topten_file.h"
 #include "ui/player_folder.h"
 
 #include <QByteArray>

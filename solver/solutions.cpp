@@ -7,12 +7,12 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,13 +21,15 @@ namespace {
 
 // ---- exact fractions
 
+// Products of two fractions of the search before they are brought to lowest terms.
+__extension__ typedef __int128 Wide;
+
 /// A rational number in lowest terms with a positive denominator.
 struct Fraction {
     std::int64_t num = 0;
     std::int64_t den = 1;
 
     bool Whole() const { return den == 1; }
-    friend bool operator==(const Fraction&, const Fraction&) = default;
 };
 
 /// Why an operation gave no value.
@@ -37,7 +39,26 @@ enum class Arith : std::uint8_t { Ok, DivideByZero, Overflow };
 /// bits (the largest numerator is the product of all four), but a typed formula may hold any
 /// number of numbers, so every step is checked.
 Arith Apply(const Fraction& a, char op, const Fraction& b, Fraction& out) {
+    constexpr std::int64_t kLowest = std::numeric_limits<std::int64_t>::min();
+    if (a.num == kLowest || b.num == kLowest)
+        return Arith::Overflow; // it has no opposite, which a division or a gcd may need
     std::int64_t num = 0, den = 0;
+    if (a.den == 1 && b.den == 1) {
+        // Whole numbers, the common case, need no common denominator.
+        switch (op) {
+        case '+':
+            out.den = 1;
+            return __builtin_add_overflow(a.num, b.num, &out.num) ? Arith::Overflow : Arith::Ok;
+        case '-':
+            out.den = 1;
+            return __builtin_sub_overflow(a.num, b.num, &out.num) ? Arith::Overflow : Arith::Ok;
+        case 'x':
+            out.den = 1;
+            return __builtin_mul_overflow(a.num, b.num, &out.num) ? Arith::Overflow : Arith::Ok;
+        default:
+            break;
+        }
+    }
     switch (op) {
     case '+':
     case '-': {
@@ -100,40 +121,44 @@ struct FormNode {
     Kind kind = Kind::Card;
     int card = 0;
     std::vector<Part> parts; // sorted, so that equal multisets are equal vectors
+    std::uint64_t hash = 0;
 };
 
 /// The forms met during one call, each stored once: two formulas have the same form exactly
 /// when their ids are equal.
 class Forms {
 public:
+    Forms() : slots_(64, -1) { one_ = Card(1); }
+
     /// The form of one card of value `value`.
     int Card(int value) {
-        FormNode node;
-        node.card = value;
-        return Intern(std::move(node));
+        scratch_.clear();
+        return Intern(Kind::Card, value);
     }
 
     /// The form of `a op b` for op one of + - x %, with the rule of the ones applied.
     int Combine(int a, char op, int b) {
         const int sign = op == '-' || op == '%' ? -1 : 1;
         const Kind kind = op == '+' || op == '-' ? Kind::Sum : Kind::Product;
-        FormNode node;
-        node.kind = kind;
-        Append(node.parts, a, kind, 1);
-        Append(node.parts, b, kind, sign);
+        scratch_.clear();
+        Append(a, kind, 1);
+        Append(b, kind, sign);
         if (kind == Kind::Product) {
-            const int one = Card(1);
-            const bool other = std::any_of(node.parts.begin(), node.parts.end(),
+            const int one = one_;
+            const bool other = std::any_of(scratch_.begin(), scratch_.end(),
                                            [&](const Part& p) { return p.form != one; });
             if (!other)
                 return one; // cards 1 alone, whichever of them divide: one card 1
-            std::erase_if(node.parts, [&](const Part& p) { return p.form == one; });
-            if (node.parts.size() == 1 && node.parts[0].sign == 1)
-                return node.parts[0].form; // a lone multiplier is the factor itself
+            std::erase_if(scratch_, [&](const Part& p) { return p.form == one; });
+            if (scratch_.size() == 1 && scratch_[0].sign == 1)
+                return scratch_[0].form; // a lone multiplier is the factor itself
         }
-        std::sort(node.parts.begin(), node.parts.end());
-        return Intern(std::move(node));
+        std::sort(scratch_.begin(), scratch_.end());
+        return Intern(kind, 0);
     }
+
+    /// How many forms there are; ids run from 0 to one below.
+    std::size_t Count() const { return nodes_.size(); }
 
     /// The form as text that does not depend on the order in which forms were met: a card is
     /// its value, a sum "(" its signed terms ")", a product "[" its factors "]" marked "*" or
@@ -141,16 +166,16 @@ public:
     std::string Text(int id) {
         if (static_cast<std::size_t>(id) < texts_.size() && !texts_[id].empty())
             return texts_[id];
-        const FormNode& node = nodes_[id];
         std::string text;
-        if (node.kind == Kind::Card) {
-            text = std::to_string(node.card);
+        if (nodes_[id].kind == Kind::Card) {
+            text = std::to_string(nodes_[id].card);
         } else {
-            const bool sum = node.kind == Kind::Sum;
+            const bool sum = nodes_[id].kind == Kind::Sum;
             std::vector<std::string> parts;
-            for (const Part& part : nodes_[id].parts)
-                parts.push_back((part.sign > 0 ? (sum ? "+" : "*") : (sum ? "-" : "/")) +
-                                Text(part.form));
+            for (const Part& part : nodes_[id].parts) {
+                parts.emplace_back(1, part.sign > 0 ? (sum ? '+' : '*') : (sum ? '-' : '/'));
+                parts.back() += Text(part.form);
+            }
             std::sort(parts.begin(), parts.end());
             text = sum ? "(" : "[";
             for (const std::string& part : parts)
@@ -163,34 +188,59 @@ public:
     }
 
 private:
-    /// Adds the terms (for a sum) or factors (for a product) of form `id` to `parts`, each
-    /// with its sign times `sign`: a sum inside a sum, or a product inside a product, merges.
-    void Append(std::vector<Part>& parts, int id, Kind kind, int sign) const {
+    /// Adds the terms (for a sum) or factors (for a product) of form `id` to the parts being
+    /// built, each with its sign times `sign`: a sum inside a sum, or a product inside a product,
+    /// merges.
+    void Append(int id, Kind kind, int sign) {
         const FormNode& node = nodes_[id];
         if (node.kind == kind) {
             for (const Part& part : node.parts)
-                parts.push_back({part.sign * sign, part.form});
+                scratch_.push_back({part.sign * sign, part.form});
         } else {
-            parts.push_back({sign, id});
+            scratch_.push_back({sign, id});
         }
     }
 
-    int Intern(FormNode&& node) {
-        std::string key(1, static_cast<char>(node.kind));
-        const auto put = [&key](int n) { key.append(reinterpret_cast<const char*>(&n), sizeof n); };
-        put(node.card);
-        for (const Part& part : node.parts) {
-            put(part.sign * (part.form + 1));
+    static std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
+        hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+        return hash;
+    }
+
+    /// The id of the form of `kind` and `card` whose parts are `scratch_`, stored if new.
+    int Intern(Kind kind, int card) {
+        std::uint64_t hash =
+            Mix(static_cast<std::uint64_t>(kind), static_cast<std::uint64_t>(card));
+        for (const Part& part : scratch_)
+            hash = Mix(hash, static_cast<std::uint64_t>(part.form) * 2 + (part.sign > 0));
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = hash & mask;
+        for (; slots_[at] >= 0; at = (at + 1) & mask) {
+            const FormNode& node = nodes_[slots_[at]];
+            if (node.hash == hash && node.kind == kind && node.card == card &&
+                node.parts == scratch_)
+                return slots_[at];
         }
-        const auto [at, added] =
-            index_.try_emplace(std::move(key), static_cast<int>(nodes_.size()));
-        if (added)
-            nodes_.push_back(std::move(node));
-        return at->second;
+        const int id = static_cast<int>(nodes_.size());
+        nodes_.push_back({kind, card, scratch_, hash});
+        slots_[at] = id;
+        if (nodes_.size() * 2 > slots_.size()) {
+            // Keep the table at most half full, so that probes stay short.
+            std::vector<int> wider(slots_.size() * 2, -1);
+            for (const FormNode& node : nodes_) {
+                std::size_t i = node.hash & (wider.size() - 1);
+                while (wider[i] >= 0)
+                    i = (i + 1) & (wider.size() - 1);
+                wider[i] = static_cast<int>(&node - nodes_.data());
+            }
+            slots_ = std::move(wider);
+        }
+        return id;
     }
 
     std::vector<FormNode> nodes_;
-    std::unordered_map<std::string, int> index_;
+    std::vector<int> slots_; // ids by hash, open addressing; -1 is a free slot
+    std::vector<Part> scratch_;
+    int one_ = 0; // the form of a card 1
     std::vector<std::string> texts_;
 };
 
@@ -208,12 +258,34 @@ constexpr char16_t NumberCode(int value) {
     return static_cast<char16_t>(1 + value);
 }
 
+/// The tokens of a shown formula of four cards, kept in place: four numbers, three operators
+/// and at most two pairs of brackets, since only the two inner operations can need them.
+struct Tokens {
+    static constexpr std::size_t kMax = 11;
+    std::uint8_t size = 0;
+    std::array<char16_t, kMax> codes{};
+
+    void Push(char16_t code) {
+        if (size == kMax)
+            throw std::logic_error("solutions: formula longer than four cards allow");
+        codes[size++] = code;
+    }
+    void Append(const Tokens& more) {
+        for (std::uint8_t i = 0; i < more.size; ++i)
+            Push(more.codes[i]);
+    }
+    friend bool operator<(const Tokens& a, const Tokens& b) {
+        return std::lexicographical_compare(a.codes.begin(), a.codes.begin() + a.size,
+                                            b.codes.begin(), b.codes.begin() + b.size);
+    }
+};
+
 /// A formula as it would be shown, with what decides which of several is shown.
 struct Shown {
     bool valid = false;
     int brackets = 0;  // pairs of brackets
     int divisions = 0; // "%" signs
-    std::u16string tokens;
+    Tokens tokens;
 };
 
 /// Whether `a` is to be shown rather than `b`: an existing one with fewer brackets, then fewer
@@ -230,9 +302,10 @@ bool Preferred(const Shown& a, const Shown& b) {
     return a.tokens < b.tokens;
 }
 
-std::string ShownText(const std::u16string& tokens) {
+std::string ShownText(const Tokens& tokens) {
     std::string text;
-    for (const char16_t code : tokens) {
+    for (std::uint8_t i = 0; i < tokens.size; ++i) {
+        const char16_t code = tokens.codes[i];
         if (code == kOpen)
             text += '(';
         else if (code == kClose)
@@ -285,7 +358,20 @@ struct Entry {
 /// The distinct forms over one set of cards.
 struct Level {
     std::vector<Entry> entries;
-    std::unordered_map<int, std::size_t> byForm;
+    std::vector<int> byForm; // the index in `entries` of each form id, or -1
+
+    /// The entry of `form` with `value`, added if it is new.
+    Entry& Of(int form, const Fraction& value) {
+        if (byForm.size() <= static_cast<std::size_t>(form))
+            byForm.resize(form + 64, -1);
+        if (byForm[form] < 0) {
+            byForm[form] = static_cast<int>(entries.size());
+            entries.emplace_back();
+            entries.back().form = form;
+            entries.back().value = value;
+        }
+        return entries[byForm[form]];
+    }
 
     /// Fills `operand` of every entry from its `best`; called once the level is complete.
     void Finish() {
@@ -297,7 +383,11 @@ struct Level {
                         Shown candidate = e.best[top][whole];
                         if (candidate.valid && NeedsBrackets(static_cast<Place>(place), top)) {
                             ++candidate.brackets;
-                            candidate.tokens = kOpen + candidate.tokens + kClose;
+                            Tokens bracketed;
+                            bracketed.Push(kOpen);
+                            bracketed.Append(candidate.tokens);
+                            bracketed.Push(kClose);
+                            candidate.tokens = bracketed;
                         }
                         if (Preferred(candidate, chosen))
                             chosen = std::move(candidate);
@@ -314,10 +404,9 @@ Shown Join(const Shown& left, char op, const Shown& right) {
     joined.valid = true;
     joined.brackets = left.brackets + right.brackets;
     joined.divisions = left.divisions + right.divisions + (op == '%');
-    joined.tokens.reserve(left.tokens.size() + 1 + right.tokens.size());
     joined.tokens = left.tokens;
-    joined.tokens += OperatorCode(op);
-    joined.tokens += right.tokens;
+    joined.tokens.Push(OperatorCode(op));
+    joined.tokens.Append(right.tokens);
     return joined;
 }
 
@@ -331,48 +420,70 @@ public:
         Entry e;
         e.form = forms_.Card(value);
         e.value = {value, 1};
-        Shown shown{true, 0, 0, std::u16string(1, NumberCode(value))};
+        Shown shown{true, 0, 0, {}};
+        shown.tokens.Push(NumberCode(value));
         e.best[kCardTop][0] = shown;
         e.best[kCardTop][1] = shown;
-        level.byForm[e.form] = 0;
-        level.entries.push_back(std::move(e));
+        level.Of(e.form, e.value) = e;
         level.Finish();
         return level;
     }
 
     /// Adds to `out` every formula `a op b` and `b op a` with a from `x` and b from `y` whose
-    /// value `keep` accepts; a value below 0 or a division by 0 is no formula.
-    template <class Keep> void Combine(const Level& x, const Level& y, Level& out, Keep keep) {
+    /// value is one of `wanted`, or any value when `wanted` is empty; a value below 0 or a
+    /// division by 0 is no formula.
+    void Combine(const Level& x, const Level& y, Level& out, std::span<const Fraction> wanted) {
         for (const Entry& a : x.entries)
             for (const Entry& b : y.entries) {
-                Add(a, '+', b, out, keep, true);
-                Add(a, 'x', b, out, keep, true);
-                Add(a, '-', b, out, keep, false);
-                Add(b, '-', a, out, keep, false);
-                Add(a, '%', b, out, keep, false);
-                Add(b, '%', a, out, keep, false);
+                Add(a, '+', b, out, wanted, true);
+                Add(a, 'x', b, out, wanted, true);
+                Add(a, '-', b, out, wanted, false);
+                Add(b, '-', a, out, wanted, false);
+                Add(a, '%', b, out, wanted, false);
+                Add(b, '%', a, out, wanted, false);
             }
     }
 
 private:
-    template <class Keep>
-    void Add(const Entry& a, char op, const Entry& b, Level& out, Keep& keep, bool commutes) {
-        Fraction value;
-        const Arith result = Apply(a.value, op, b.value, value);
-        if (result == Arith::DivideByZero || (result == Arith::Ok && value.num < 0))
-            return;
-        if (result == Arith::Overflow) // cannot happen for four values up to 32767
-            throw std::logic_error("solutions: fraction out of range");
-        if (!keep(value))
-            return;
-        const int form = forms_.Combine(a.form, op, b.form);
-        const auto [at, added] = out.byForm.try_emplace(form, out.entries.size());
-        if (added) {
-            out.entries.emplace_back();
-            out.entries.back().form = form;
-            out.entries.back().value = value;
+    void Add(const Entry& a, char op, const Entry& b, Level& out, std::span<const Fraction> wanted,
+             bool commutes) {
+        // Most results are wanted nowhere, so they are first formed without lowest terms, in
+        // 128 bits; every value here is 0 or more, so the denominator is positive.
+        const Fraction& p = a.value;
+        const Fraction& q = b.value;
+        Wide num = 0, den = Wide{p.den} * q.den;
+        switch (op) {
+        case '+':
+            num = Wide{p.num} * q.den + Wide{q.num} * p.den;
+            break;
+        case '-':
+            num = Wide{p.num} * q.den - Wide{q.num} * p.den;
+            break;
+        case 'x':
+            num = Wide{p.num} * q.num;
+            break;
+        default:
+            if (q.num == 0)
+                return;
+            num = Wide{p.num} * q.den;
+            den = Wide{p.den} * q.num;
+            break;
         }
-        Entry& e = out.entries[at->second];
+        if (num < 0)
+            return;
+        if (!wanted.empty() && std::none_of(wanted.begin(), wanted.end(), [&](const Fraction& t) {
+                return num * t.den == Wide{t.num} * den;
+            }))
+            return;
+        constexpr Wide kLimit = std::numeric_limits<std::int64_t>::max();
+        if (num > kLimit || den > kLimit) // cannot happen for four values up to 32767
+            throw std::logic_error("solutions: fraction out of range");
+        Fraction value{static_cast<std::int64_t>(num), static_cast<std::int64_t>(den)};
+        if (value.den != 1) {
+            const std::int64_t g = std::gcd(value.num, value.den);
+            value = {value.num / g, value.den / g};
+        }
+        Entry& e = out.Of(forms_.Combine(a.form, op, b.form), value);
         const bool additive = op == '+' || op == '-';
         const Place left = additive ? kLeftOfAdditive : kLeftOfMultiplicative;
         const Place right = additive ? kRightOfAdditive : kRightOfMultiplicative;
@@ -512,37 +623,29 @@ std::vector<Solution> Solutions(std::span<const int> given) {
     // Sets of cards are bit masks over the sorted values; sets with the same values are alike,
     // so each is worked out once, for the first mask that holds those values.
     std::array<int, 16> alike{};
+    std::array<std::uint64_t, 16> held{}; // the values of each set, packed in ascending order
     for (int mask = 1; mask < 16; ++mask) {
+        for (int i = 0; i < 4; ++i)
+            if (mask >> i & 1)
+                held[mask] = held[mask] << 16 | static_cast<std::uint64_t>(v[i] + 1);
         alike[mask] = mask;
-        for (int earlier = 1; earlier < mask; ++earlier) {
-            if (std::popcount(static_cast<unsigned>(earlier)) !=
-                std::popcount(static_cast<unsigned>(mask)))
-                continue;
-            std::vector<int> a, b;
-            for (int i = 0; i < 4; ++i) {
-                if (earlier >> i & 1)
-                    a.push_back(v[i]);
-                if (mask >> i & 1)
-                    b.push_back(v[i]);
-            }
-            if (a == b) {
+        for (int earlier = 1; earlier < mask; ++earlier)
+            if (held[earlier] == held[mask]) {
                 alike[mask] = earlier;
                 break;
             }
-        }
     }
 
     Forms forms;
     Search search(forms);
     std::array<Level, 16> levels;
-    const auto all = [](const Fraction&) { return true; };
     for (int i = 0; i < 4; ++i)
         if (alike[1 << i] == 1 << i)
             levels[1 << i] = search.Card(v[i]);
     for (int mask = 3; mask < 15; ++mask)
         if (std::popcount(static_cast<unsigned>(mask)) == 2 && alike[mask] == mask) {
             const int low = mask & -mask;
-            search.Combine(levels[alike[low]], levels[alike[mask ^ low]], levels[mask], all);
+            search.Combine(levels[alike[low]], levels[alike[mask ^ low]], levels[mask], {});
             levels[mask].Finish();
         }
 
@@ -562,23 +665,20 @@ std::vector<Solution> Solutions(std::span<const int> given) {
             if (Apply(a, op, b, target) == Arith::Ok && target.num >= 0)
                 wanted.push_back(target);
         }
-        const auto useful = [&](const Fraction& f) {
-            return std::find(wanted.begin(), wanted.end(), f) != wanted.end();
-        };
         std::vector<int> seen;
         for (int i = 0; i < 4; ++i) {
             const int bit = 1 << i;
             if (!(mask & bit) || std::find(seen.begin(), seen.end(), v[i]) != seen.end())
                 continue;
             seen.push_back(v[i]);
-            search.Combine(levels[alike[bit]], levels[alike[mask ^ bit]], levels[mask], useful);
+            search.Combine(levels[alike[bit]], levels[alike[mask ^ bit]], levels[mask], wanted);
         }
         levels[mask].Finish();
     }
 
     // All four: one card beside three, or two beside two; only 24 is kept.
     Level& top = levels[15];
-    const auto makes24 = [](const Fraction& f) { return f == Fraction{24, 1}; };
+    const Fraction makes24[] = {{24, 1}};
     std::vector<int> seen;
     for (int i = 0; i < 4; ++i) {
         const int bit = 1 << i;

@@ -70,7 +70,10 @@ if [ "$(id -u)" -eq 0 ]; then
     run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
 fi
 
-"$usr/games/quorix" --version | grep -qx "Quorix 3.1" || fail "quorix --version"
+# The game's version is the package's, without its Debian revision.
+package_version=$(dpkg-deb --field "$deb" Version)
+"$usr/games/quorix" --version | grep -qxF "Quorix ${package_version%-*}" ||
+    fail "quorix --version is not ${package_version%-*}"
 [ "$("$usr/games/quorix-solve" 3 3 8 8)" = "8%(3-(8%3))=24" ] || fail "quorix-solve 3 3 8 8"
 
 # The player's folders, and a stand-in for the desktop's opener that writes down what the About

@@ -31,9 +31,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# Debian revision 1 of the game's version 3.1: the Debian changelog (changelog.Debian.gz) belongs
+# The Debian revision of the game's version: the Debian changelog (changelog.Debian.gz) belongs
 # to a package that is not native, that is one whose version has a revision.
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${QUORIX_DEB_REVISION})
 set(CPACK_DEBIAN_FILE_NAME
     "quorix_${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}_${quorix_deb_arch}.deb")
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${quorix_deb_arch}")

@@ -1,14 +1,14 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Renders every card, the table and the icons to PNG files for a look: tools/preview_art.sh [dir]
-# Uses the same loader the game uses (through the card art test), so what you see is what the
-# window shows. Also writes contact-sheet.png (all 44 cards) and table.png (the visible table).
+# Uses the same loader the game uses (quorix-preview-art), so what you see is what the window
+# shows. Also writes contact-sheet.png (all 44 cards) and table.png (the visible table).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$(mktemp -d /tmp/quorix-art.XXXXXX)}
 build=${QUORIX_BUILD_DIR:-$root/build/art}
 python3 "$root/tools/make_art.py" >/dev/null
 cmake --preset dev -S "$root" -B "$build" >/dev/null
-cmake --build "$build" --target test-cardart >/dev/null
-QT_QPA_PLATFORM=offscreen QUORIX_ART_PREVIEW_DIR="$out" "$build/bin/test-cardart" writePreview >/dev/null 2>&1
+cmake --build "$build" --target quorix-preview-art >/dev/null
+QT_QPA_PLATFORM=offscreen "$build/ui/quorix-preview-art" "$out"
 echo "$out"

@@ -257,9 +257,4 @@ int CardArt::RenderedCount() {
     return static_cast<int>(Cache().size());
 }
 
-void CardArt::ClearCache() {
-    Pending().image = {};
-    Cache().clear();
-}
-
 } // namespace quorix

@@ -55,11 +55,9 @@ public:
     /// The icon with the four operator signs, carried by the About and Check Special windows.
     static QIcon OperatorsIcon();
 
-    /// How many pictures (cards and background, per pixel ratio) have been loaded so far.
+    /// How many pictures (cards and background, per pixel ratio) have been loaded so far: each
+    /// is loaded once, when it is first asked for, and kept until the program ends.
     static int RenderedCount();
-
-    /// Drops every loaded picture, for example when the window moved to another screen.
-    static void ClearCache();
 };
 
 } // namespace quorix

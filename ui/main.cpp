@@ -6,7 +6,7 @@
 #include "media/lazyaudio.h"
 #include "media/settings.h"
 #include "record/record_file.h"
-#include "topten/scoree.h"
+#include "topten/topten_file.h"
 #include "ui/firstpaint.h"
 #include "ui/paths.h"
 #include "ui/qtclock.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The small interfaces through which the game reaches the platform: message and input boxes,
-// the clock, the shared random generator. Qt implements them in ui/, the tests with fakes.
+// the clock, the shared random generator, the top ten. ui/ and topten/ implement them, the
+// tests with fakes.
 #pragma once
 
 #include <cstdint>
@@ -59,14 +60,11 @@ public:
     virtual double Last() const = 0;
 };
 
-} // namespace quorix
-
-namespace quorix {
-
-/// Where a finished game's total goes: the top ten. Asks for a name when the total qualifies.
+/// Where a finished game's total goes: the top ten.
 class TopTen {
 public:
     virtual ~TopTen() = default;
+    /// Records the total of a finished game, asking for the player's name when it qualifies.
     virtual void RecordGameScore(std::int32_t total) = 0;
 };
 

@@ -3,20 +3,25 @@
 #include "ui/qtclock.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
+
+#include <utility>
 
 namespace quorix {
 
-QtClock::QtClock() : start_(std::chrono::steady_clock::now()) {}
+QtClock::QtClock() : QtClock(Sources{}) {}
+
+QtClock::QtClock(Sources sources) : sources_(std::move(sources)), start_(sources_.steady()) {}
 
 std::int64_t QtClock::Seconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
-                                                            start_)
-        .count();
+    return std::chrono::duration_cast<std::chrono::seconds>(sources_.steady() - start_).count();
 }
 
 Date QtClock::Today() {
-    const QDate today = QDate::currentDate();
+    const auto sinceEpoch =
+        std::chrono::duration_cast<std::chrono::milliseconds>(sources_.wall().time_since_epoch());
+    const QDate today = QDateTime::fromMSecsSinceEpoch(sinceEpoch.count()).date();
     return {today.year(), today.month(), today.day()};
 }
 

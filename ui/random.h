@@ -14,11 +14,16 @@ namespace quorix {
 /// clock and the random device so two runs started in the same second still differ.
 class SharedRandom final : public Random {
 public:
+    /// A generator starting from `seed` until it is seeded from the clock (a fixed seed gives
+    /// tests and benchmarks a sequence they can replay).
     explicit SharedRandom(std::uint64_t seed = 0) : engine_(seed) {}
+    /// Starts a new sequence from the steady clock mixed with the random device.
     void SeedFromClock() override;
     void Seed(std::uint64_t seed) override { engine_.seed(seed); }
     std::int32_t DealFromClock() override;
+    /// The next number, uniform in [0, 1) on the 2^-53 grid.
     double Next() override;
+    /// The number that `Next` returned last (0 before the first draw).
     double Last() const override { return last_; }
 
 private:

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop entry and the AppStream metainfo pass their validators and name the same
-# application id as the icons: desktop_files_test.sh ASSETS-FOLDER APP-ID
+# application id as the icons, and the newest release is the game's version:
+# desktop_files_test.sh ASSETS-FOLDER APP-ID VERSION
 set -euo pipefail
 
 assets=${1:?assets folder}
 id=${2:?application id}
+version=${3:?the version of the game}
 desktop=$assets/desktop/$id.desktop
 metainfo=$assets/desktop/$id.metainfo.xml
 status=0
@@ -25,7 +27,7 @@ grep -qx "Categories=Game;CardGame;LogicGame;" "$desktop" || fail "the desktop e
 [ "$(xmllint --xpath 'string(/component/launchable[@type="desktop-id"])' "$metainfo")" = \
     "$id.desktop" ] || fail "the metainfo does not launch $id.desktop"
 release=$(xmllint --xpath 'string(/component/releases/release[1]/@version)' "$metainfo")
-[ "$release" = "3.1" ] || fail "the newest release in the metainfo is '$release'"
+[ "$release" = "$version" ] || fail "the newest release in the metainfo is '$release', not $version"
 
 # Every PNG size is a square of its own size; the theme would scale a wrong one blurry.
 for size in 16 22 24 32 48 64 128 256; do

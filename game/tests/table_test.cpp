@@ -99,8 +99,8 @@ TEST(GameTableLoad, StoredSwitchesSetChecksMusicAndSoundInOrder) {
         table.Start();
         EXPECT_EQ(table.MusicOn(), c.musicChecked);
         EXPECT_EQ(table.SoundEffectsOn(), c.soundChecked);
-        EXPECT_THAT(ports.log,
-                    ElementsAre("music:Open", "load:BackSong", c.musicCommand, "load:SoundEffect"));
+        EXPECT_THAT(ports.log, ElementsAre("music:Open", "load:BackSong", c.musicCommand,
+                                           "load:SoundEffect", "load:TableSize"));
     }
 }
 
@@ -129,6 +129,32 @@ TEST(GameTableLoad, CloseStoresBothSwitchesAsTheirCheckMarks) {
         table.Close();
         EXPECT_THAT(ports.log, ElementsAre(std::string("store:BackSong=") + c.backSong,
                                            std::string("store:SoundEffect=") + c.soundEffect));
+    }
+}
+
+TEST(GameTableLoad, TableSizeIsStoredWhenChosenAndOlderFilesReadAsTheTablesOwnSize) {
+    const struct {
+        const char* stored; // nullptr: a file from before the choice existed
+        int size;
+    } cases[] = {{nullptr, 100}, {"100", 100}, {"150", 150}, {"200", 200},
+                 {"175", 100},   {"On", 100},  {"", 100},    {" 150", 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(none)");
+        FakePorts ports;
+        if (c.stored) {
+            ports.settings.values["TableSize"] = c.stored;
+        }
+        GameTable table(ports.dialogs, ports.clock, ports.random, ports.wave, ports.music,
+                        ports.settings, ports.topTen);
+        table.Start();
+        EXPECT_EQ(table.TableSize(), c.size);
+        ports.log.clear();
+        table.SetTableSize(120); // not one of the three
+        EXPECT_EQ(table.TableSize(), c.size);
+        EXPECT_TRUE(ports.log.empty());
+        table.SetTableSize(200);
+        EXPECT_EQ(table.TableSize(), 200);
+        EXPECT_THAT(ports.log, ElementsAre("store:TableSize=200")) << "remembered at once";
     }
 }
 

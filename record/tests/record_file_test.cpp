@@ -3,7 +3,7 @@
 // torn line, places that cannot hold it, two games writing at once, and Reset.
 #include "record/record_file.h"
 #include "record/tests/support.h"
-#include "topten/scoree.h"
+#include "topten/topten_file.h"
 
 #include <QProcess>
 #include <QtTest>

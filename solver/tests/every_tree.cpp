@@ -41,59 +41,65 @@ bool Operate(const Ratio& a, char op, const Ratio& b, Ratio& out) {
 
 // ---- forms as the rules state them
 
-/// A sum ('s'), a product ('p') or a card ('c'), with signed parts.
+/// A sum ('s'), a product ('p') or a card ('c'); each part of a sum or product carries its sign
+/// there: + or - for a term, multiplying or dividing for a factor.
 struct Form {
     char kind = 'c';
     int value = 0;
-    std::vector<std::pair<int, Form>> parts; // sign of a term or exponent of a factor
+    int sign = 1; // within the sum or product that holds it
+    std::vector<Form> parts;
 
     bool IsCardOne() const { return kind == 'c' && value == 1; }
 };
 
-Form Literal(const Tree& tree, int at) {
+Form Literal(const Tree& tree, int at, int sign) {
     const Node& node = tree[at];
     Form form;
+    form.sign = sign;
     if (node.op == 0) {
         form.value = node.value;
         return form;
     }
     form.kind = node.op == '+' || node.op == '-' ? 's' : 'p';
-    form.parts.emplace_back(1, Literal(tree, node.left));
-    form.parts.emplace_back(node.op == '-' || node.op == '%' ? -1 : 1, Literal(tree, node.right));
+    form.parts.push_back(Literal(tree, node.left, 1));
+    form.parts.push_back(Literal(tree, node.right, node.op == '-' || node.op == '%' ? -1 : 1));
     return form;
 }
 
 /// One pass of every rule over the form and all below it; true when something changed.
 bool Rewrite(Form& form) {
     bool changed = false;
-    for (auto& part : form.parts)
-        changed |= Rewrite(part.second);
+    for (Form& part : form.parts)
+        changed |= Rewrite(part);
     if (form.kind == 'c')
         return changed;
     // A sum inside a sum, or a product inside a product, gives up its parts to it.
-    std::vector<std::pair<int, Form>> parts;
-    for (auto& [sign, part] : form.parts) {
+    std::vector<Form> parts;
+    for (Form& part : form.parts) {
         if (part.kind == form.kind) {
-            for (auto& [inner, piece] : part.parts)
-                parts.emplace_back(sign * inner, std::move(piece));
+            for (Form& piece : part.parts) {
+                piece.sign *= part.sign;
+                parts.push_back(std::move(piece));
+            }
             changed = true;
         } else {
-            parts.emplace_back(sign, std::move(part));
+            parts.push_back(std::move(part));
         }
     }
     form.parts = std::move(parts);
     if (form.kind == 'p') {
         const bool other = std::any_of(form.parts.begin(), form.parts.end(),
-                                       [](const auto& p) { return !p.second.IsCardOne(); });
+                                       [](const Form& p) { return !p.IsCardOne(); });
         if (!other) {
-            form = Form{'c', 1, {}};
+            form = Form{'c', 1, form.sign, {}};
             return true;
         }
         const auto before = form.parts.size();
-        std::erase_if(form.parts, [](const auto& p) { return p.second.IsCardOne(); });
+        std::erase_if(form.parts, [](const Form& p) { return p.IsCardOne(); });
         changed |= form.parts.size() != before;
-        if (form.parts.size() == 1 && form.parts[0].first == 1) {
-            Form only = std::move(form.parts[0].second);
+        if (form.parts.size() == 1 && form.parts[0].sign == 1) {
+            Form only = std::move(form.parts[0]);
+            only.sign = form.sign;
             form = std::move(only);
             return true;
         }
@@ -105,8 +111,10 @@ std::string Text(const Form& form) {
     if (form.kind == 'c')
         return std::to_string(form.value);
     std::vector<std::string> parts;
-    for (const auto& [sign, part] : form.parts)
-        parts.push_back((sign > 0 ? "+" : "-") + Text(part));
+    for (const Form& part : form.parts) {
+        parts.emplace_back(1, part.sign > 0 ? '+' : '-');
+        parts.back() += Text(part);
+    }
     std::sort(parts.begin(), parts.end());
     std::string text = form.kind == 's' ? "sum<" : "product<";
     for (const auto& part : parts)
@@ -139,14 +147,29 @@ Reckoning Reckon(const Tree& tree) {
 }
 
 std::string FormOf(const Tree& tree) {
-    Form form = Literal(tree, static_cast<int>(tree.size()) - 1);
+    Form form = Literal(tree, static_cast<int>(tree.size()) - 1, 1);
     while (Rewrite(form)) {
     }
     return Text(form);
 }
 
-std::map<std::string, bool> EveryForm(const std::array<int, 4>& values) {
-    std::map<std::string, bool> forms;
+int BracketsOf(const Tree& tree) {
+    const auto additive = [&](int at) { return tree[at].op == '+' || tree[at].op == '-'; };
+    int brackets = 0;
+    for (const Node& node : tree) {
+        if (node.op == 0)
+            continue;
+        if (additive(node.left) && !(node.op == '+' || node.op == '-'))
+            ++brackets;
+        const Node& right = tree[node.right];
+        if (right.op != 0 && (additive(node.right) || !(node.op == '+' || node.op == '-')))
+            ++brackets;
+    }
+    return brackets;
+}
+
+std::map<std::string, FormFacts> EveryForm(const std::array<int, 4>& values) {
+    std::map<std::string, FormFacts> forms;
     std::array<int, 4> order = {0, 1, 2, 3};
     do {
         for (const char* shape : kShapes)
@@ -184,8 +207,15 @@ std::map<std::string, bool> EveryForm(const std::array<int, 4>& values) {
                     }
                     pending.push_back(static_cast<int>(tree.size()) - 1);
                 }
-                bool& anyWhole = forms[FormOf(tree)];
-                anyWhole = anyWhole || whole;
+                const int brackets = BracketsOf(tree);
+                const int divisions = static_cast<int>(std::count_if(
+                    tree.begin(), tree.end(), [](const Node& n) { return n.op == '%'; }));
+                const auto [at, added] = forms.try_emplace(FormOf(tree));
+                FormFacts& facts = at->second;
+                const bool fewer =
+                    std::pair(brackets, divisions) < std::pair(facts.brackets, facts.divisions);
+                if (added || (whole && !facts.whole) || (whole == facts.whole && fewer))
+                    facts = {whole, brackets, divisions};
             }
     } while (std::next_permutation(order.begin(), order.end()));
     return forms;

@@ -43,8 +43,22 @@ Reckoning Reckon(const Tree& tree);
 /// the ones are dropped until nothing changes, and the parts are sorted.
 std::string FormOf(const Tree& tree);
 
-/// Every form of a solution of the four values, each with whether one of its formulas is whole
-/// throughout: all 5 shapes x 24 orders x 64 choices of operators, each worked out on its own.
-std::map<std::string, bool> EveryForm(const std::array<int, 4>& values);
+/// What the trees of one form tell about it.
+struct FormFacts {
+    /// One of its formulas is whole throughout.
+    bool whole = false;
+    /// The fewest pairs of brackets, then the fewest divisions, that one of its formulas needs
+    /// when written out (among those whole throughout, if there are any): brackets only where
+    /// reading from left to right, x % before + -, would give another tree.
+    int brackets = 0;
+    int divisions = 0;
+};
+
+/// The pairs of brackets that writing the tree out needs, read as described at `FormFacts`.
+int BracketsOf(const Tree& tree);
+
+/// Every form of a solution of the four values, with its facts: all 5 shapes x 24 orders x 64
+/// choices of operators, each worked out on its own.
+std::map<std::string, FormFacts> EveryForm(const std::array<int, 4>& values);
 
 } // namespace quorix::every_tree

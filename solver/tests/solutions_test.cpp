@@ -27,13 +27,13 @@ using Hand = std::array<int, 4>;
 
 /// The value of a display formula as the game judges it, or nothing when the evaluator refuses
 /// it. The only place these tests reach the evaluator.
-std::optional<double> GameValue(std::string formula) {
-    fakes::FakeDialogs dialogs;
+std::optional<double> GameValue(const std::string& formula) {
     SharedRandom random{1};
-    const double value = EvaluateFormula(formula, dialogs, random);
-    if (!dialogs.messages.empty())
+    const EvalResult result = EvaluateFormula(formula, random);
+    if (!result.ok()) {
         return std::nullopt;
-    return value;
+    }
+    return result.value();
 }
 
 std::string HandText(const Hand& h) {
@@ -109,11 +109,12 @@ std::vector<int> CardsOf(const every_tree::Tree& tree) {
 
 /// Checks the list of one hand against every tree of it canonicalised alone: each shown formula
 /// is a formula of the hand (each card once, no part below 0, whole throughout unless it needs
-/// a fraction) that the game judges 24; no two share a form; together they are every form, and
-/// each needs a fraction exactly when no formula of its form is whole throughout.
+/// a fraction, as few brackets and then divisions as any formula of its form) that the game
+/// judges 24; no two share a form; together they are every form, and each needs a fraction
+/// exactly when no formula of its form is whole throughout.
 ::testing::AssertionResult AgreesWithEveryTree(const Hand& hand) {
     const std::vector<Solution> solutions = Solutions(hand);
-    const std::map<std::string, bool> forms = every_tree::EveryForm(hand);
+    const std::map<std::string, every_tree::FormFacts> forms = every_tree::EveryForm(hand);
     std::vector<int> cards(hand.begin(), hand.end());
     std::sort(cards.begin(), cards.end());
     std::set<std::string> seen;
@@ -140,14 +141,22 @@ std::vector<int> CardsOf(const every_tree::Tree& tree) {
         const auto known = forms.find(form);
         if (known == forms.end())
             return failure(s) << "form " << form << " not found among the trees";
-        if (s.needsFraction != !known->second)
+        if (s.needsFraction != !known->second.whole)
             return failure(s) << "needs a fraction is " << s.needsFraction;
+        const int brackets = static_cast<int>(std::count(s.formula.begin(), s.formula.end(), '('));
+        const int divisions = static_cast<int>(std::count(s.formula.begin(), s.formula.end(), '%'));
+        if (brackets != every_tree::BracketsOf(*tree))
+            return failure(s) << "has brackets that change nothing";
+        if (std::pair(brackets, divisions) !=
+            std::pair(known->second.brackets, known->second.divisions))
+            return failure(s) << "a formula of its form has " << known->second.brackets
+                              << " brackets and " << known->second.divisions << " divisions";
     }
     if (seen.size() != forms.size()) {
         auto result = ::testing::AssertionFailure()
                       << HandText(hand) << ": " << solutions.size() << " listed, " << forms.size()
                       << " forms, missing:";
-        for (const auto& [form, whole] : forms)
+        for (const auto& [form, facts] : forms)
             if (!seen.count(form))
                 result << " " << form;
         return result;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the top-ten reader on arbitrary file contents, through a real file.
-#include "topten/scoree.h"
+#include "topten/topten_file.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -32,24 +32,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace quorix;
     const std::span<const std::uint8_t> bytes(data, size);
 
-    // Whatever the bytes, the reader fills at most ten slots and reports what it filled.
-    TopTenList parsed{};
-    const std::int16_t count = ParseTopTen(bytes, parsed);
-    if (count < 0 || count > static_cast<std::int16_t>(kTopTenSlots)) {
+    // Whatever the bytes, the reader takes at most ten records, and every whole record of a
+    // file of whole records.
+    const TopTenList parsed = ParseTopTen(bytes);
+    if (parsed.size() > kTopTenSlots) {
         std::abort();
     }
-    if (count == 0 && size != 0 && size % kRecordSize == 0) {
+    if (parsed.empty() && size != 0 && size % kRecordSize == 0) {
         std::abort();
     }
     // Reading exactly undoes writing: the records written back are the bytes they came from.
-    const auto again = SerializeTopTen(parsed, count);
-    if (again.size() != static_cast<std::size_t>(count) * kRecordSize ||
+    const auto again = SerializeTopTen(parsed);
+    if (again.size() != parsed.size() * kRecordSize ||
         !std::equal(again.begin(), again.end(), data)) {
         std::abort();
     }
-    for (std::int16_t k = 0; k < count; ++k) {
-        const auto& record = parsed[static_cast<std::size_t>(k)];
-        if (record.Name.size() != kNameLength || record.Date.size() != kDateLength) {
+    for (const auto& record : parsed) {
+        if (record.name.size() != kNameLength || record.date.size() != kDateLength) {
             std::abort();
         }
     }
@@ -63,16 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fwrite(data, 1, size, out);
     }
     std::fclose(out);
-    TopTenList fromFile{};
-    std::int16_t fileCount = -1;
-    ReadTopTen(fromFile, fileCount, FuzzFile());
-    if (fileCount != count) {
+    if (ReadTopTen(FuzzFile()) != parsed) {
         std::abort();
-    }
-    for (std::int16_t k = 0; k < count; ++k) {
-        if (!(fromFile[static_cast<std::size_t>(k)] == parsed[static_cast<std::size_t>(k)])) {
-            std::abort();
-        }
     }
     return 0;
 }

@@ -2,7 +2,7 @@
 // Test helpers for the top ten: a temporary folder, raw files and records written in order.
 #pragma once
 
-#include "topten/scoree.h"
+#include "topten/topten_file.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -63,14 +63,18 @@ inline TopTenRecord Entry(const std::string& name, std::int32_t score,
     return {FitText(name, kNameLength), FitText(date, kDateLength), score};
 }
 
-/// Writes `entries` to `file` in the given order, through the module's own writer.
+/// Makes `file` hold `entries` in the given order, written as a plain file: the state a test
+/// starts from, not a write of the game's.
 inline void WriteEntries(const std::filesystem::path& file,
                          const std::vector<TopTenRecord>& entries) {
-    TopTenList list{};
-    for (std::size_t k = 0; k < entries.size() && k < kTopTenSlots; ++k) {
-        list[k] = entries[k];
-    }
-    WriteTopTen(list, static_cast<std::int16_t>(entries.size()), file);
+    WriteBytes(file, SerializeTopTen(entries));
+}
+
+/// `prefix` followed by `number` in decimal ("s7"). Built by appending: GCC 12 at -O3 warns
+/// falsely of an overlapping copy (-Wrestrict) for a literal `+` a temporary string.
+inline std::string Numbered(std::string prefix, long long number) {
+    prefix += std::to_string(number);
+    return prefix;
 }
 
 } // namespace quorix::testing

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A second game for the concurrency test: finishes games on command and records each total in
 // one top-ten file, so that two of it running at once save into the same list.
-#include "topten/scoree.h"
+#include "topten/tests/support.h"
+#include "topten/topten_file.h"
 #include "ui/tests/fakes.h"
 
 #include <cstdio>
@@ -24,8 +25,9 @@ int main(int argc, char* argv[]) {
     int saves = 0;
     while (std::scanf("%d %d", &round, &saves) == 2) {
         for (int k = 0; k < saves; ++k) {
-            dialogs.answers.push_back("r" + std::to_string(round) + "-p" + std::to_string(parity) +
-                                      "-k" + std::to_string(k));
+            using quorix::testing::Numbered;
+            dialogs.answers.push_back(Numbered("r", round) + Numbered("-p", parity) +
+                                      Numbered("-k", k));
             quorix::RecordGameScore(round * 100 + 2 * k + parity + 1, dialogs, clock, file);
         }
         std::printf("done\n");

@@ -2,11 +2,11 @@
 // What a screen reader gets from the main window and the modal boxes, read through Qt's own
 // accessibility interfaces over the real window and table model. Run inside a11y_session.sh,
 // where Qt's accessibility is switched on, so that the announcements are really sent.
-#include "about/form_about.h"
+#include "about/about_window.h"
 #include "game/main_window.h"
 #include "game/table.h"
-#include "solver/formcheck.h"
-#include "topten/formscore.h"
+#include "solver/check_window.h"
+#include "topten/topten_window.h"
 #include "ui/accessible.h"
 #include "ui/cardimage.h"
 #include "ui/qtdialogs.h"
@@ -311,7 +311,7 @@ void AccessibleTest::changesAreAnnounced() {
 }
 
 void AccessibleTest::checkSpecialResultIsAnnounced() {
-    FormCheck window;
+    CheckWindow window;
     window.show();
     std::vector<QString> events;
     heard = &events;
@@ -331,10 +331,10 @@ void AccessibleTest::focusIsVisible() {
     QApplication::setCursorFlashTime(0);
     Table table;
     table.Menu("START"); // every control enabled
-    FormCheck check;
-    FormAbout about;
+    CheckWindow check;
+    AboutWindow about;
     QTemporaryDir folder;
-    FormScore topTen(std::filesystem::path(folder.path().toStdString()) / "quorix.ini");
+    TopTenWindow topTen(std::filesystem::path(folder.path().toStdString()) / "quorix.ini");
     for (QWidget* window :
          std::initializer_list<QWidget*>{table.window.get(), &check, &about, &topTen}) {
         const QStringList unseen = FocusNotShown(window);

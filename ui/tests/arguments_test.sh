@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program's command line: --version and --help answer without a display, Qt's own options
-# still work, and anything else is refused with a message. arguments_test.sh QUORIX
+# still work, and anything else is refused with a message. arguments_test.sh QUORIX VERSION
 set -euo pipefail
 
 quorix=${1:?path to quorix}
+version=${2:?the version the build gave the program}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
@@ -16,7 +17,7 @@ fail() {
 # No display at all: these two must not open the window system.
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$quorix" --version >"$work/out" 2>&1 ||
     fail "--version without a display: $(cat "$work/out")"
-grep -qx 'Quorix [0-9][0-9.]*' "$work/out" || fail "--version printed: $(cat "$work/out")"
+grep -qxF "Quorix $version" "$work/out" || fail "--version printed: $(cat "$work/out")"
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$quorix" --help >"$work/out" 2>&1 ||
     fail "--help without a display: $(cat "$work/out")"
 grep -q 'takes no other arguments' "$work/out" || fail "--help printed: $(cat "$work/out")"

@@ -24,6 +24,9 @@ trap cleanup EXIT
 # fail, wait_for and start_xvfb.
 source "$(dirname "$0")/../../tools/xserver.sh"
 
+for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (tools/install-deps.sh)"
+done
 start_xvfb "$work"
 
 # Starts quorix with its settings under $1 and its top ten under $2, both private to the test.

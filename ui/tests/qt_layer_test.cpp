@@ -17,6 +17,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <chrono>
+#include <ctime>
+
 using namespace quorix;
 
 namespace {
@@ -47,6 +50,42 @@ QStringList ButtonsWithIcons() {
     return buttons;
 }
 
+// Puts the default locale back however the test ends.
+class DefaultLocaleKept {
+public:
+    DefaultLocaleKept() = default;
+    ~DefaultLocaleKept() { QLocale::setDefault(saved_); }
+    DefaultLocaleKept(const DefaultLocaleKept&) = delete;
+    DefaultLocaleKept& operator=(const DefaultLocaleKept&) = delete;
+
+private:
+    QLocale saved_;
+};
+
+// Sets the time zone (TZ) for the test and puts the old one back however it ends.
+class TimeZoneSet {
+public:
+    explicit TimeZoneSet(const QByteArray& zone)
+        : had_(qEnvironmentVariableIsSet("TZ")), saved_(qgetenv("TZ")) {
+        qputenv("TZ", zone);
+        ::tzset();
+    }
+    ~TimeZoneSet() {
+        if (had_) {
+            qputenv("TZ", saved_);
+        } else {
+            qunsetenv("TZ");
+        }
+        ::tzset();
+    }
+    TimeZoneSet(const TimeZoneSet&) = delete;
+    TimeZoneSet& operator=(const TimeZoneSet&) = delete;
+
+private:
+    bool had_;
+    QByteArray saved_;
+};
+
 } // namespace
 
 class QtLayerTest : public QObject {
@@ -56,7 +95,10 @@ private slots:
     void twipsToPixels();
     void adjacentRectanglesMeet();
     void fontFallsBackToSansSerifBold();
-    void clockMonthsAndSeconds();
+    void clockMonthsFollowTheLocale();
+    void clockCountsWholeSecondsFromItsStart();
+    void clockTodayIsTheLocalDate_data();
+    void clockTodayIsTheLocalDate();
     void messageBoxHasOnlyOk();
     void inputBoxReturnsTextOrEmptyOnCancel_data();
     void inputBoxReturnsTextOrEmptyOnCancel();
@@ -110,7 +152,8 @@ void QtLayerTest::fontFallsBackToSansSerifBold() {
     QVERIFY(QFontInfo(font).bold());
 }
 
-void QtLayerTest::clockMonthsAndSeconds() {
+void QtLayerTest::clockMonthsFollowTheLocale() {
+    const DefaultLocaleKept kept;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QtClock clock;
     QCOMPARE(clock.MonthAbbreviation(1), std::string("Jan"));
@@ -120,15 +163,58 @@ void QtLayerTest::clockMonthsAndSeconds() {
     QCOMPARE(clock.MonthAbbreviation(13), std::string());
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QCOMPARE(clock.MonthAbbreviation(3), std::string("März"));
-    QLocale::setDefault(QLocale::c());
+}
 
-    const std::int64_t first = clock.Seconds();
-    QVERIFY(first >= 0);
-    QVERIFY(clock.Seconds() >= first);
-    const Date today = clock.Today();
-    const QDate now = QDate::currentDate();
-    QCOMPARE(today.year, now.year());
-    QCOMPARE(today.month, now.month());
+void QtLayerTest::clockCountsWholeSecondsFromItsStart() {
+    // A steady time that the test moves: the clock starts wherever that time stands.
+    auto now = std::chrono::steady_clock::time_point(std::chrono::hours(1000));
+    QtClock::Sources sources;
+    sources.steady = [&now] { return now; };
+    QtClock clock(sources);
+    using std::chrono::milliseconds;
+    const struct {
+        milliseconds later;
+        std::int64_t seconds;
+    } steps[] = {{milliseconds(0), 0},
+                 {milliseconds(999), 0},
+                 {milliseconds(1000), 1},
+                 {milliseconds(1001), 1},
+                 {milliseconds(59999), 59},
+                 {milliseconds(61500), 61},
+                 {milliseconds(86'400'000 + 1), 86'400}};
+    const auto start = now;
+    for (const auto& step : steps) {
+        now = start + step.later;
+        QCOMPARE(clock.Seconds(), step.seconds);
+    }
+}
+
+void QtLayerTest::clockTodayIsTheLocalDate_data() {
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QDate>("today");
+    const QDateTime lateOnThe8th(QDate(1999, 5, 8), QTime(23, 30), Qt::UTC);
+    const QDateTime earlyOnThe9th(QDate(1999, 5, 9), QTime(0, 30), Qt::UTC);
+    QTest::newRow("UTC") << QByteArray("UTC0") << lateOnThe8th << QDate(1999, 5, 8);
+    QTest::newRow("fourteen hours ahead, the next day")
+        << QByteArray("<+14>-14") << lateOnThe8th << QDate(1999, 5, 9);
+    QTest::newRow("twelve hours behind, the day before")
+        << QByteArray("<-12>12") << earlyOnThe9th << QDate(1999, 5, 8);
+}
+
+void QtLayerTest::clockTodayIsTheLocalDate() {
+    QFETCH(QByteArray, zone);
+    QFETCH(QDateTime, moment);
+    QFETCH(QDate, today);
+    const TimeZoneSet set(zone);
+    QtClock::Sources sources;
+    sources.wall = [moment] {
+        return std::chrono::system_clock::time_point(
+            std::chrono::milliseconds(moment.toMSecsSinceEpoch()));
+    };
+    QtClock clock(sources);
+    const Date date = clock.Today();
+    QCOMPARE(QDate(date.year, date.month, date.day), today);
 }
 
 void QtLayerTest::messageBoxHasOnlyOk() {

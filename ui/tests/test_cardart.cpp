@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Checks that the embedded artwork renders, at the right sizes, in the right inks.
-// With QUORIX_ART_PREVIEW_DIR set it also writes every picture and a contact sheet as PNG.
 #include "ui/cardart.h"
 
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -109,9 +107,9 @@ private slots:
     // file: that is a picture the player would see drawn wrongly.
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("\\.svg"))); }
 
-    // Runs first, while nothing has been rendered in this process.
+    // Runs first, while nothing has been rendered in this process: nothing is loaded before it
+    // is asked for.
     void rendersOnlyWhatIsAskedFor() {
-        CardArt::ClearCache();
         QCOMPARE(CardArt::RenderedCount(), 0);
         const QPixmap first = CardArt::Picture(41, 1.0);
         QCOMPARE(CardArt::RenderedCount(), 1);
@@ -349,10 +347,12 @@ private slots:
     void withoutTheSvgPluginPicturesAreScaled() {
         const QStringList paths = QCoreApplication::libraryPaths();
         QCoreApplication::setLibraryPaths({});
-        CardArt::ClearCache();
+        // A ratio no other test asks for, so both pictures are made now, without the plugin.
+        const int loaded = CardArt::RenderedCount();
         const QPixmap card = CardArt::Picture(5, 1.25);
         const QPixmap background = CardArt::Background(1.25, QSize(511, 247));
         QCoreApplication::setLibraryPaths(paths);
+        QCOMPARE(CardArt::RenderedCount(), loaded + 2);
         QCOMPARE(card.size(), QSize(89, 120));
         QCOMPARE(background.size(), QSize(639, 309));
         const QImage image = ImageOf(card);
@@ -360,73 +360,6 @@ private slots:
         QCOMPARE(image.pixelColor(44, 60).alpha(), 255);
         QVERIFY(CountInk(ImageOf(CardArt::Picture(5, 1.0))).red > 0);
         QVERIFY(CountInk(image).red > 100);
-    }
-
-    // Not a check: writes the pictures for a person to look at, when asked to.
-    void writePreview() {
-        const QString dir = qEnvironmentVariable("QUORIX_ART_PREVIEW_DIR");
-        if (dir.isEmpty()) {
-            QSKIP("set QUORIX_ART_PREVIEW_DIR to write preview pictures");
-        }
-        QVERIFY(QDir().mkpath(dir));
-        const qreal dpr = 2.0;
-        const int columns = 11;
-        const int gap = 6;
-        QImage sheet((71 + gap) * columns + gap, (96 + gap) * 4 + gap, QImage::Format_RGB32);
-        sheet.fill(QColor(70, 140, 85));
-        QPainter sheetPainter(&sheet);
-        for (int i = 0; i < CardArt::kPictureCount; ++i) {
-            const QPixmap card = CardArt::Picture(i, dpr);
-            QVERIFY(card.save(
-                QStringLiteral("%1/picture-%2.png").arg(dir).arg(i, 2, 10, QLatin1Char('0'))));
-            // Faces in rows of values, a suit per column block; backs fill the last slots.
-            const int slot = i < 40 ? (i % 4) * 10 + i / 4 : 40 + (i - 40);
-            const int col = slot < 40 ? slot % 10 : 10;
-            const int row = slot < 40 ? slot / 10 : slot - 40;
-            sheetPainter.drawPixmap(gap + col * (71 + gap), gap + row * (96 + gap),
-                                    CardArt::Picture(i, 1.0));
-        }
-        sheetPainter.end();
-        QVERIFY(sheet.save(dir + "/contact-sheet.png"));
-        QVERIFY(CardArt::Background(1.0).save(dir + "/background.png"));
-        // The table as the window shows it: the top left of the background and four cards.
-        QImage table(511, 247, QImage::Format_RGB32);
-        QPainter tablePainter(&table);
-        tablePainter.drawPixmap(0, 0, CardArt::Background(1.0));
-        const int hand[] = {0, 21, 34, 39};
-        for (int k = 0; k < 4; ++k) {
-            tablePainter.drawPixmap(17 + 80 * k, 113, CardArt::Picture(hand[k], 1.0));
-        }
-        // A sketch of the window's frames and bordered labels, with sample bold black text,
-        // to judge how they read on the felt.
-        tablePainter.setPen(Qt::black);
-        tablePainter.drawRect(0, 0, 344, 216);
-        tablePainter.drawRect(344, 0, 166, 216);
-        const struct {
-            QRect box;
-            const char* text;
-            bool border;
-        } labels[] = {{{16, 8, 225, 25}, "(6+9)+10-1", true},
-                      {{264, 8, 41, 25}, "3", true},
-                      {{352, 12, 41, 17}, "Bonus", false},
-                      {{400, 8, 73, 25}, "18500", true},
-                      {{352, 43, 41, 17}, "Score", false},
-                      {{400, 40, 73, 25}, "1420", true},
-                      {{1, 216, 509, 28}, "Enter fomula by click buttons", true}};
-        QFont bold = tablePainter.font();
-        bold.setBold(true);
-        for (const auto& label : labels) {
-            bold.setPointSizeF(label.border ? 13.5 : 8.25);
-            tablePainter.setFont(bold);
-            if (label.border) {
-                tablePainter.drawRect(label.box.adjusted(0, 0, -1, -1));
-            }
-            tablePainter.drawText(label.box.adjusted(3, 0, 0, 0), Qt::AlignVCenter, label.text);
-        }
-        tablePainter.end();
-        QVERIFY(table.save(dir + "/table.png"));
-        QVERIFY(CardArt::MainIcon().pixmap(64, 64).save(dir + "/icon-main.png"));
-        QVERIFY(CardArt::OperatorsIcon().pixmap(32, 32).save(dir + "/icon-operators.png"));
     }
 };
 

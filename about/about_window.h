@@ -21,32 +21,29 @@ QString AboutRulesText();
 /// and opened by it.
 QString HomePageAddress();
 
-/// The modal About window. Create one for every opening and exec() it. Its controls are named
+/// The modal About window: exec() it to open it. Its controls are named
 /// "Label1", "Label2", "Label3" (the link), "Picture1", "MsgWindow" (the rules) and "Command1"
 /// (OK).
-class FormAbout : public QDialog {
+class AboutWindow : public QDialog {
     Q_OBJECT
 
 public:
-    /// Builds the window and runs its load step; nothing is shown yet.
-    explicit FormAbout(QWidget* parent = nullptr);
-
-    /// Replaces what the link and the rules box use to open an address (the desktop by
-    /// default); tests pass a recorder so that nothing is launched.
-    void SetOpener(UrlOpener open);
-
-    /// The load step: empties the rules box and fills it afresh with AboutRulesText(), so running
-    /// it again never shows the rules twice.
-    void Load();
+    /// Builds the window; the rules are filled in each time it is shown. The link and the rules
+    /// box open addresses through `open` (the desktop by default; tests pass a recorder, so
+    /// that nothing is launched).
+    explicit AboutWindow(QWidget* parent = nullptr, UrlOpener open = OpenWithDesktop);
 
 protected:
+    /// Every opening empties the rules box and fills it afresh, so a window opened again shows
+    /// the rules once.
+    void showEvent(QShowEvent* event) override;
     /// Turns a double-click on the rules box and a click on the link into their actions.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     UrlOpener open_;
-    QPlainTextEdit* msgWindow_ = nullptr;
-    QLabel* label3_ = nullptr;
+    QPlainTextEdit* rulesBox_ = nullptr;
+    QLabel* homePageLink_ = nullptr;
 };
 
 } // namespace quorix

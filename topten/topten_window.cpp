@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Top Ten window on Qt Widgets.
-#include "topten/formscore.h"
+#include "topten/topten_window.h"
 
 #include "ui/accessible.h"
 #include "ui/qtdialogs.h"
@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -29,14 +30,10 @@ QString FromLatin1(const std::string& latin1) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-std::string ToLatin1(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
 } // namespace
 
-FormScore::FormScore(TopTenPlace file, QWidget* parent) : QDialog(parent), file_(std::move(file)) {
+TopTenWindow::TopTenWindow(TopTenPlace place, QWidget* parent)
+    : QDialog(parent), place_(std::move(place)) {
     setObjectName(QStringLiteral("FormScore"));
     setWindowTitle(QStringLiteral("Top Ten Names"));
     setFont(SansSerifBold());
@@ -67,19 +64,19 @@ FormScore::FormScore(TopTenPlace file, QWidget* parent) : QDialog(parent), file_
     grid_->verticalHeader()->setDefaultSectionSize((grid_->height() - 2 * grid_->frameWidth()) /
                                                    kRows);
     grid_->installEventFilter(this);
-    connect(grid_, &QTableWidget::cellDoubleClicked, this, &FormScore::OnGridDoubleClick);
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, &TopTenWindow::DeleteRowIfArmed);
 
-    ok_ = new QPushButton(QStringLiteral("&OK"), this);
-    ok_->setObjectName(QStringLiteral("Command1"));
-    ok_->setGeometry(TwipsToPixels(1680), TwipsToPixels(2760), TwipsToPixels(1215),
-                     TwipsToPixels(375));
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setGeometry(TwipsToPixels(1680), TwipsToPixels(2760), TwipsToPixels(1215),
+                    TwipsToPixels(375));
     // The only button is the default one, which looks the same focused or not without a focus
     // frame.
-    ShowKeyboardFocus(ok_);
-    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    ShowKeyboardFocus(ok);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     try {
-        Load();
+        BuildGrid();
     } catch (const std::exception& error) {
         ShowMessageBox(this, QString::fromUtf8(error.what()) + QStringLiteral("frmGrid"));
     }
@@ -88,7 +85,8 @@ FormScore::FormScore(TopTenPlace file, QWidget* parent) : QDialog(parent), file_
     grid_->setFocus();
 }
 
-void FormScore::Load() {
+// The fixed part of the grid (widths, ranks and headings), then the list.
+void TopTenWindow::BuildGrid() {
     deleteArmed_ = false;
     for (int column = 0; column < kColumns; ++column) {
         grid_->setColumnWidth(column, TwipsToPixels(kColumnTwips[column]));
@@ -120,35 +118,24 @@ void FormScore::Load() {
     for (int column = 1; column < kColumns; ++column) {
         grid_->item(0, column)->setText(headings[column]);
     }
-    FillTopTenGrid();
+    ShowList();
 }
 
-void FormScore::FillTopTenGrid() {
-    TopTenList list{};
-    std::int16_t count = 0;
-    ReadTopTen(list, count, file_);
-    SortTopTen(list, count);
+// Reads the file afresh and shows it sorted in rows 1..10; rows past the list show only their
+// rank.
+void TopTenWindow::ShowList() {
+    shown_ = ReadTopTen(place_);
+    SortTopTen(shown_);
     for (int row = 1; row < kRows; ++row) {
-        const bool filled = row <= count;
-        const TopTenRecord& entry = list[static_cast<std::size_t>(row - 1)];
-        grid_->item(row, 1)->setText(filled ? FromLatin1(entry.Name) : QString());
-        grid_->item(row, 2)->setText(filled ? FromLatin1(entry.Date) : QString());
-        grid_->item(row, 3)->setText(filled ? QString::number(entry.Score) : QString());
+        const auto entry = static_cast<std::size_t>(row - 1);
+        const bool filled = entry < shown_.size();
+        grid_->item(row, 1)->setText(filled ? FromLatin1(shown_[entry].name) : QString());
+        grid_->item(row, 2)->setText(filled ? FromLatin1(shown_[entry].date) : QString());
+        grid_->item(row, 3)->setText(filled ? QString::number(shown_[entry].score) : QString());
     }
 }
 
-void FormScore::DeleteTopTenRow(int row) {
-    std::array<TopTenRowText, kTopTenSlots> rows;
-    for (int r = 1; r < kRows; ++r) {
-        rows[static_cast<std::size_t>(r - 1)] = {ToLatin1(grid_->item(r, 1)->text()),
-                                                 ToLatin1(grid_->item(r, 2)->text()),
-                                                 ToLatin1(grid_->item(r, 3)->text())};
-    }
-    RemoveTopTenRow(rows, row, file_);
-    FillTopTenGrid();
-}
-
-bool FormScore::eventFilter(QObject* watched, QEvent* event) {
+bool TopTenWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->text() == QStringLiteral("D")) {
@@ -167,12 +154,21 @@ bool FormScore::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void FormScore::OnGridDoubleClick() {
+// A double-click with a capital D held deletes the entry of the current row (a click makes the
+// clicked row current), then shows what the file now holds. The heading row and the empty rows
+// hold no entry: the list shown goes back to the file as it is.
+void TopTenWindow::DeleteRowIfArmed() {
     if (!deleteArmed_) {
         return;
     }
     deleteArmed_ = false;
-    DeleteTopTenRow(grid_->currentRow());
+    const int row = grid_->currentRow();
+    std::optional<std::size_t> entry;
+    if (row >= 1) {
+        entry = static_cast<std::size_t>(row - 1);
+    }
+    DeleteTopTenEntry(shown_, entry, place_);
+    ShowList();
     deleteArmed_ = false;
 }
 

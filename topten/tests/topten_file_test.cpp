@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the top-ten file against real files in a temporary folder.
-#include "topten/scoree.h"
 #include "topten/tests/support.h"
+#include "topten/topten_file.h"
 #include "ui/paths.h"
 #include "ui/tests/fakes.h"
 
@@ -39,20 +39,13 @@ using fakes::FakeClock;
 using fakes::FakeDialogs;
 using testing::Entry;
 using testing::FileBytes;
+using testing::Numbered;
 using testing::TempFolder;
 using testing::WriteBytes;
 using testing::WriteEntries;
 
 std::vector<TopTenRecord> ReadAll(const TopTenPlace& place) {
-    TopTenList list{};
-    std::int16_t count = -1;
-    const std::int16_t returned = ReadTopTen(list, count, place);
-    EXPECT_EQ(returned, count);
-    return {list.begin(), list.begin() + count};
-}
-
-std::vector<TopTenRecord> ReadAll(const std::filesystem::path& file) {
-    return ReadAll(TopTenPlace(file));
+    return ReadTopTen(place);
 }
 
 // A read that waits on a pipe would hang the test for ever; the alarm ends the process
@@ -108,7 +101,7 @@ char KindAt(const std::filesystem::path& path) {
 std::vector<std::string> Names(const std::vector<TopTenRecord>& records) {
     std::vector<std::string> names;
     for (const auto& record : records) {
-        names.push_back(record.Name.substr(0, record.Name.find(' ')));
+        names.push_back(record.name.substr(0, record.name.find(' ')));
     }
     return names;
 }
@@ -175,17 +168,57 @@ TEST(TopTenText, EveryLatin1CharacterSurvivesTheTripThroughUtf8) {
 
 // ---- the format on disk
 
+// The scrambling every file of the game uses, fixed once: a file written with other values
+// cannot be read.
+constexpr int kDocumentedTextShift = 24;
+constexpr std::int64_t kDocumentedScoreOffset = 2424;
+
+// One record as the file format describes it, built here byte by byte without the module: the
+// name blank-padded to 30 bytes and the date to 10, each byte plus 24 modulo 256, then the
+// score minus 2424 as a 32-bit two's-complement integer, low byte first.
+std::vector<std::uint8_t> DocumentedRecord(std::string name, std::string date, std::int64_t score) {
+    name.resize(30, ' ');
+    date.resize(10, ' ');
+    std::vector<std::uint8_t> bytes;
+    for (const std::string* text : {&name, &date}) {
+        for (const char c : *text) {
+            bytes.push_back(static_cast<std::uint8_t>(
+                (static_cast<unsigned char>(c) + kDocumentedTextShift) % 256));
+        }
+    }
+    const auto stored =
+        static_cast<std::uint32_t>(static_cast<std::uint64_t>(score - kDocumentedScoreOffset));
+    for (int b = 0; b < 4; ++b) {
+        bytes.push_back(static_cast<std::uint8_t>(stored >> (8 * b)));
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> Joined(const std::vector<std::vector<std::uint8_t>>& records) {
+    std::vector<std::uint8_t> bytes;
+    for (const auto& record : records) {
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    return bytes;
+}
+
+TEST(TopTenFormat, GoldenFileIsTheDocumentedScrambling) {
+    // The committed file is the two entries below in the documented layout, so it stands for
+    // every file that players already have; it was not made by the module under test.
+    EXPECT_EQ(FileBytes(QUORIX_TOPTEN_GOLDEN),
+              Joined({DocumentedRecord("Ann", "08-May-99", 1234),
+                      DocumentedRecord("Jos\xE9", "31-Dec-05", -5)}));
+}
+
 TEST(TopTenFormat, GoldenFileReadsAsItsKnownEntries) {
-    // The file was written byte by byte by hand: every text byte shifted up by 24 and the score
-    // stored as score - 2424, little-endian (see the bytes' derivation beside the file).
-    const auto records = ReadAll(QUORIX_TOPTEN_GOLDEN);
+    const auto records = ReadAll(std::filesystem::path(QUORIX_TOPTEN_GOLDEN));
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].Name, "Ann" + std::string(27, ' '));
-    EXPECT_EQ(records[0].Date, "08-May-99 ");
-    EXPECT_EQ(records[0].Score, 1234);
-    EXPECT_EQ(records[1].Name, "Jos\xE9" + std::string(26, ' '));
-    EXPECT_EQ(records[1].Date, "31-Dec-05 ");
-    EXPECT_EQ(records[1].Score, -5);
+    EXPECT_EQ(records[0].name, "Ann" + std::string(27, ' '));
+    EXPECT_EQ(records[0].date, "08-May-99 ");
+    EXPECT_EQ(records[0].score, 1234);
+    EXPECT_EQ(records[1].name, "Jos\xE9" + std::string(26, ' '));
+    EXPECT_EQ(records[1].date, "31-Dec-05 ");
+    EXPECT_EQ(records[1].score, -5);
 }
 
 TEST(TopTenFormat, WritingTheGoldenEntriesGivesTheGoldenBytes) {
@@ -202,16 +235,16 @@ TEST(TopTenFormat, EveryByteValueAndExtremeScoreSurvivesWriteAndRead) {
                                               1,
                                               std::numeric_limits<std::int32_t>::max(),
                                               std::numeric_limits<std::int32_t>::min(),
-                                              ScoreOffset,
-                                              ScoreOffset - 1};
+                                              kDocumentedScoreOffset,
+                                              kDocumentedScoreOffset - 1};
     std::vector<TopTenRecord> records;
     int code = 0;
     for (const std::int32_t score : scores) {
         TopTenRecord record{std::string(kNameLength, ' '), std::string(kDateLength, ' '), score};
-        for (char& c : record.Name) {
+        for (char& c : record.name) {
             c = static_cast<char>(code++ % 256);
         }
-        for (char& c : record.Date) {
+        for (char& c : record.date) {
             c = static_cast<char>(code++ % 256);
         }
         records.push_back(record);
@@ -219,7 +252,11 @@ TEST(TopTenFormat, EveryByteValueAndExtremeScoreSurvivesWriteAndRead) {
     ASSERT_GE(code, 256);
     TempFolder folder;
     WriteEntries(folder.file(), records);
-    EXPECT_EQ(FileBytes(folder.file()).size(), records.size() * kRecordSize);
+    std::vector<std::vector<std::uint8_t>> documented;
+    for (const auto& record : records) {
+        documented.push_back(DocumentedRecord(record.name, record.date, record.score));
+    }
+    EXPECT_EQ(FileBytes(folder.file()), Joined(documented));
     EXPECT_EQ(ReadAll(folder.file()), records);
 }
 
@@ -235,7 +272,7 @@ TEST(TopTenFormat, DamagedOrOddFilesReadAsEmptyOrAsTheirFirstTen) {
     TempFolder folder;
     std::vector<TopTenRecord> twelve;
     for (int k = 0; k < 12; ++k) {
-        twelve.push_back(Entry("P" + std::to_string(k), 100 - k));
+        twelve.push_back(Entry(Numbered("P", k), 100 - k));
     }
     std::vector<std::uint8_t> twelveBytes;
     for (const auto& record : twelve) {
@@ -273,22 +310,33 @@ TEST(TopTenFormat, MissingOrUnopenableFilesReadAsEmpty) {
 
 // ---- writing
 
-TEST(TopTenWrite, AnEmptyListLeavesTheFileUnlessAskedToReplaceIt) {
+// Ends a game with `total` in `place`, the player answering `name` when asked; returns how
+// often the name was asked. Every write of a new entry goes this way.
+std::size_t SaveGame(const TopTenPlace& place, std::int32_t total, const std::string& name) {
+    FakeDialogs dialogs;
+    FakeClock clock;
+    dialogs.answers.push_back(name);
+    RecordGameScore(total, dialogs, clock, place);
+    return dialogs.questions.size();
+}
+
+TEST(TopTenWrite, AnEmptyListReachesTheFileOnlyWhenItsLastEntryIsDeleted) {
     TempFolder folder;
+    // A damaged file reads as an empty list; an empty answer leaves it as it is.
+    WriteBytes(folder.file(), std::vector<std::uint8_t>(45, 0x41));
+    EXPECT_EQ(SaveGame(folder.file(), 10, ""), 1u);
+    EXPECT_EQ(FileBytes(folder.file()), std::vector<std::uint8_t>(45, 0x41));
     WriteEntries(folder.file(), {Entry("Kept", 10)});
-    const auto before = FileBytes(folder.file());
-    TopTenList list{};
-    EXPECT_EQ(WriteTopTen(list, 0, folder.file()), WriteResult::Nothing);
-    EXPECT_EQ(FileBytes(folder.file()), before);
-    EXPECT_EQ(WriteTopTen(list, 0, folder.file(), EmptyList::Replace), WriteResult::Written);
+    DeleteTopTenEntry(ReadAll(folder.file()), 0, folder.file());
     EXPECT_TRUE(std::filesystem::exists(folder.file()));
     EXPECT_EQ(std::filesystem::file_size(folder.file()), 0u);
 }
 
 TEST(TopTenWrite, ASuccessfulWriteLeavesNoOtherFileBehind) {
     TempFolder folder;
-    WriteEntries(folder.file(), {Entry("One", 1)});
-    WriteEntries(folder.file(), {Entry("One", 1), Entry("Two", 2)});
+    SaveGame(folder.file(), 1, "One");
+    SaveGame(folder.file(), 2, "Two");
+    EXPECT_EQ(Names(ReadAll(folder.file())), (std::vector<std::string>{"Two", "One"}));
     std::vector<std::filesystem::path> names;
     for (const auto& item : std::filesystem::directory_iterator(folder.path())) {
         names.push_back(item.path().filename());
@@ -309,8 +357,8 @@ TEST(TopTenWrite, ReadOnlyFolderKeepsTheOldFile) {
         if (!GiveUpRoot()) {
             return 10;
         }
-        TopTenList list{Entry("New", 99)};
-        return WriteTopTen(list, 1, folder.file()) == WriteResult::Failed ? 0 : 1;
+        // Asked for the name: the entry qualified and a write was tried.
+        return SaveGame(folder.file(), 99, "New") == 1 ? 0 : 1;
     });
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -323,17 +371,16 @@ TEST(TopTenWrite, AWriteCutShortLikeAFullDiskKeepsTheOldFile) {
     TempFolder folder;
     WriteEntries(folder.file(), {Entry("Old", 50), Entry("Older", 40)});
     const auto before = FileBytes(folder.file());
-    TopTenList list{Entry("New", 99), Entry("Old", 50), Entry("Older", 40)};
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = saved;
     small.rlim_cur = 50;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const WriteResult result = WriteTopTen(list, 3, folder.file());
+    const std::size_t asked = SaveGame(folder.file(), 99, "New");
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
-    EXPECT_EQ(result, WriteResult::Failed);
+    EXPECT_EQ(asked, 1u);
     EXPECT_EQ(FileBytes(folder.file()), before);
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& item : std::filesystem::directory_iterator(folder.path())) {
@@ -347,8 +394,7 @@ TEST(TopTenWrite, AReplacementThatCannotBePutInPlaceChangesNothing) {
     TempFolder folder;
     std::filesystem::create_directory(folder.file());
     WriteBytes(folder.file() / "inside", {1, 2, 3});
-    TopTenList list{Entry("New", 99)};
-    EXPECT_EQ(WriteTopTen(list, 1, folder.file()), WriteResult::Failed);
+    SaveGame(folder.file(), 99, "New");
     EXPECT_TRUE(std::filesystem::is_directory(folder.file()));
     EXPECT_EQ(FileBytes(folder.file() / "inside"), (std::vector<std::uint8_t>{1, 2, 3}));
     std::size_t entries = 0;
@@ -361,8 +407,7 @@ TEST(TopTenWrite, AReplacementThatCannotBePutInPlaceChangesNothing) {
 TEST(TopTenWrite, AMissingFolderIsCreatedForThePlayerAlone) {
     TempFolder folder;
     const auto file = folder.path() / "data" / "quorix" / "quorix.ini";
-    TopTenList list{Entry("New", 99)};
-    EXPECT_EQ(WriteTopTen(list, 1, file), WriteResult::Written);
+    SaveGame(file, 99, "New");
     EXPECT_EQ(Names(ReadAll(file)), std::vector<std::string>{"New"});
     for (const auto& created : {file.parent_path(), file.parent_path().parent_path()}) {
         EXPECT_EQ(std::filesystem::status(created).permissions(), std::filesystem::perms::owner_all)
@@ -374,8 +419,8 @@ TEST(TopTenWrite, AFolderThatCannotBeCreatedIsASilentFailure) {
     TempFolder folder;
     WriteBytes(folder.path() / "blocker", {1});
     const auto file = folder.path() / "blocker" / "quorix" / "quorix.ini";
-    TopTenList list{Entry("New", 99)};
-    EXPECT_EQ(WriteTopTen(list, 1, file), WriteResult::Failed);
+    EXPECT_EQ(SaveGame(file, 99, "New"), 1u);
+    EXPECT_TRUE(ReadAll(file).empty());
     EXPECT_EQ(FileBytes(folder.path() / "blocker"), std::vector<std::uint8_t>{1});
 }
 
@@ -396,20 +441,19 @@ TEST(TopTenWrite, AFileSizeLimitIsAFailedWriteThatTheProgramSurvives) {
             ::getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = 50;
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            TopTenList list{Entry("New", 99), Entry("Old", 50), Entry("Older", 40)};
-            return WriteTopTen(list, 3, folder.file()) == WriteResult::Failed ? 0 : 1;
+            return SaveGame(folder.file(), 99, "New") == 1 ? 0 : 1;
         });
     };
     const int killed = write(false);
     EXPECT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGXFSZ) << "status " << killed;
     const int survived = write(true);
     ASSERT_TRUE(WIFEXITED(survived)) << "status " << survived;
-    EXPECT_EQ(WEXITSTATUS(survived), 0) << "the write must report its failure";
+    EXPECT_EQ(WEXITSTATUS(survived), 0) << "the game must go on after the failed write";
     EXPECT_EQ(FileBytes(folder.file()), before);
     // The killed write's new file is a leftover that the next write clears; the failed one
     // cleaned up after itself.
-    TopTenList again{Entry("Old", 50), Entry("Older", 40)};
-    EXPECT_EQ(WriteTopTen(again, 2, folder.file()), WriteResult::Written);
+    SaveGame(folder.file(), 45, "Next");
+    EXPECT_EQ(Names(ReadAll(folder.file())), (std::vector<std::string>{"Old", "Next", "Older"}));
     EXPECT_EQ(FolderNames(folder.path()), std::set<std::string>{"quorix.ini"});
 }
 
@@ -444,8 +488,8 @@ TEST(TopTenHostile, WhatIsNotARegularFileReadsEmptyWithoutWaitingAndIsNeverWritt
         dialogs.answers.push_back("Ann");
         RecordGameScore(100, dialogs, clock, folder.file());
         EXPECT_EQ(dialogs.questions.size(), 1u) << "an empty list takes any total";
-        TopTenList list{Entry("New", 99)};
-        EXPECT_EQ(WriteTopTen(list, 1, folder.file()), WriteResult::Failed);
+        // Nor does a deletion write over it.
+        DeleteTopTenEntry({Entry("New", 99), Entry("Old", 9)}, 1, folder.file());
         EXPECT_EQ(KindAt(folder.file()), c.kind);
     }
 }
@@ -457,8 +501,8 @@ TEST(TopTenHostile, APipeInPlaceOfTheFolderIsAnEmptyListAndASilentFailure) {
     const auto file = pipe / "quorix.ini";
     const HangGuard guard;
     EXPECT_TRUE(ReadAll(file).empty());
-    TopTenList list{Entry("New", 99)};
-    EXPECT_EQ(WriteTopTen(list, 1, file), WriteResult::Failed);
+    EXPECT_EQ(SaveGame(file, 99, "New"), 1u);
+    DeleteTopTenEntry({Entry("New", 99), Entry("Old", 9)}, 1, file);
     EXPECT_EQ(KindAt(pipe), 'p');
 }
 
@@ -469,7 +513,7 @@ TEST(TopTenHostile, AFileThatCannotBeOpenedReadsEmptyAndIsNeverReplaced) {
     TempFolder folder;
     std::vector<TopTenRecord> ten;
     for (int k = 1; k <= 10; ++k) {
-        ten.push_back(Entry("s" + std::to_string(k), 1000 - k));
+        ten.push_back(Entry(Numbered("s", k), 1000 - k));
     }
     WriteEntries(folder.file(), ten);
     const auto before = FileBytes(folder.file());
@@ -493,9 +537,8 @@ TEST(TopTenHostile, AFileThatCannotBeOpenedReadsEmptyAndIsNeverReplaced) {
         FakeClock clock;
         dialogs.answers.push_back("Intruder");
         RecordGameScore(5000, dialogs, clock, folder.file());
-        TopTenList list{Entry("New", 99)};
-        const bool refused = WriteTopTen(list, 1, folder.file()) == WriteResult::Failed;
-        return dialogs.questions.size() == 1 && refused ? 0 : 14;
+        DeleteTopTenEntry({Entry("New", 99), Entry("Old", 9)}, 1, folder.file());
+        return dialogs.questions.size() == 1 ? 0 : 14;
     });
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -522,7 +565,8 @@ TEST(TopTenHostile, TheNextWriteRemovesTheNewFilesOfKilledWritesAndNothingElse) 
     }
     // Named like a leftover, but a folder: not something a write of ours leaves.
     std::filesystem::create_directory(folder.path() / "quorix.ini.5.6.new");
-    WriteEntries(folder.file(), {Entry("One", 1)});
+    SaveGame(folder.file(), 1, "One");
+    EXPECT_EQ(Names(ReadAll(folder.file())), std::vector<std::string>{"One"});
     std::set<std::string> expected(lookAlikes.begin(), lookAlikes.end());
     expected.insert({"quorix.ini", "quorix.ini.5.6.new"});
     EXPECT_EQ(FolderNames(folder.path()), expected);
@@ -533,11 +577,26 @@ TEST(TopTenHostile, TheNextWriteRemovesTheNewFilesOfKilledWritesAndNothingElse) 
 
 // ---- sorting
 
-TEST(TopTenSort, OrdersByDescendingScoreAndLeavesSlotsPastTheCountAlone) {
-    TopTenList list{Entry("a", 1), Entry("b", 3), Entry("c", 2), Entry("outside", 99)};
-    SortTopTen(list, 3);
-    EXPECT_EQ(Names({list.begin(), list.begin() + 4}),
-              (std::vector<std::string>{"b", "c", "a", "outside"}));
+TEST(TopTenSort, OrdersByDescendingScoreAndEqualScoresByTheExchangeSort) {
+    struct Case {
+        TopTenList list;
+        std::vector<std::string> sorted;
+    };
+    const std::vector<Case> cases = {
+        {{}, {}},
+        {{Entry("a", 1)}, {"a"}},
+        {{Entry("a", 1), Entry("b", 3), Entry("c", 2)}, {"b", "c", "a"}},
+        // Equal scores are never swapped with each other, but a swap with a higher one can
+        // carry an entry past its equal: the two 1s come out reversed.
+        {{Entry("a", 4), Entry("b", 4), Entry("c", 4), Entry("d", 4), Entry("e", 2), Entry("f", 1),
+          Entry("g", 1), Entry("new", 4)},
+         {"a", "b", "c", "d", "new", "e", "g", "f"}},
+        {{Entry("a", 1), Entry("b", 1), Entry("c", 2)}, {"c", "b", "a"}},
+    };
+    for (auto c : cases) {
+        SortTopTen(c.list);
+        EXPECT_EQ(Names(c.list), c.sorted);
+    }
 }
 
 // ---- the end of a game
@@ -552,7 +611,7 @@ protected:
     void WriteFullList() {
         std::vector<TopTenRecord> entries;
         for (int k = 1; k <= 10; ++k) {
-            entries.push_back(Entry("s" + std::to_string(k), 1100 - 100 * k));
+            entries.push_back(Entry(Numbered("s", k), 1100 - 100 * k));
         }
         WriteEntries(folder.file(), entries);
     }
@@ -578,14 +637,14 @@ TEST_F(TopTenGame, FirstTotalAsksForANameAndCreatesOneRecord) {
 TEST_F(TopTenGame, NineEntriesTakeEvenATotalLowerThanAll) {
     std::vector<TopTenRecord> nine;
     for (int k = 1; k <= 9; ++k) {
-        nine.push_back(Entry("s" + std::to_string(k), 1000 - k));
+        nine.push_back(Entry(Numbered("s", k), 1000 - k));
     }
     WriteEntries(folder.file(), nine);
     Record(1, "low");
     EXPECT_EQ(std::filesystem::file_size(folder.file()), 440u);
     const auto records = ReadAll(folder.file());
     ASSERT_EQ(records.size(), 10u);
-    EXPECT_EQ(records[9].Score, 1);
+    EXPECT_EQ(records[9].score, 1);
     EXPECT_EQ(Names(records)[9], "low");
 }
 
@@ -633,7 +692,7 @@ TEST_F(TopTenGame, NamesAreCutOrPaddedToThirtyAndConvertedToLatin1) {
         Record(10, c.answer);
         const auto records = ReadAll(folder.file());
         ASSERT_EQ(records.size(), 1u) << c.answer;
-        EXPECT_EQ(records[0].Name, c.stored) << c.answer;
+        EXPECT_EQ(records[0].name, c.stored) << c.answer;
     }
 }
 
@@ -680,7 +739,7 @@ TEST_F(TopTenGame, TheDateIsDayMonthYearPaddedToTen) {
         Record(10, "d");
         const auto records = ReadAll(folder.file());
         ASSERT_EQ(records.size(), 1u);
-        EXPECT_EQ(records[0].Date, c.stored);
+        EXPECT_EQ(records[0].date, c.stored);
     }
 }
 
@@ -732,26 +791,25 @@ TEST_F(TopTenGame, TheGamesPortRecordsIntoItsFile) {
     topTen.RecordGameScore(77);
     const auto records = ReadAll(folder.file());
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].Score, 77);
+    EXPECT_EQ(records[0].score, 77);
 }
 
-// ---- deleting a row of the window's grid
+// ---- deleting an entry in the Top Ten window
 
 class TopTenDeletion : public ::testing::Test {
 protected:
-    // The grid as the window shows `scores`: rows below the entries are empty.
-    static std::array<TopTenRowText, kTopTenSlots> Grid(const std::vector<int>& scores) {
-        std::array<TopTenRowText, kTopTenSlots> rows{};
-        for (std::size_t k = 0; k < scores.size(); ++k) {
-            rows[k] = {FitText("n" + std::to_string(scores[k]), kNameLength), "01-Jan-00 ",
-                       std::to_string(scores[k])};
+    // The list as the window read it, sorted: one entry "n<score>" for each of `scores`.
+    static TopTenList Shown(const std::vector<int>& scores) {
+        TopTenList list;
+        for (const int score : scores) {
+            list.push_back(Entry(Numbered("n", score), score));
         }
-        return rows;
+        return list;
     }
     std::vector<std::int32_t> Scores() {
         std::vector<std::int32_t> scores;
         for (const auto& record : ReadAll(folder.file())) {
-            scores.push_back(record.Score);
+            scores.push_back(record.score);
         }
         return scores;
     }
@@ -759,54 +817,54 @@ protected:
     TempFolder folder;
 };
 
-TEST_F(TopTenDeletion, RemovesOnlyTheChosenRow) {
+TEST_F(TopTenDeletion, RemovesOnlyTheChosenEntry) {
     struct Case {
         std::vector<int> shown;
-        int row;
+        std::optional<std::size_t> removed;
         std::vector<std::int32_t> written;
     };
     const std::vector<Case> cases = {
-        {{50, 40, 30, 20, 10}, 3, {50, 40, 20, 10}},
-        {{50, 40, 30, 20, 10}, 1, {40, 30, 20, 10}},
-        {{50, 40, 30, 20, 10}, 5, {50, 40, 30, 20}},
-        {{50, 40, -7}, 6, {50, 40, -7}}, // an empty row: the same list goes back
+        {{50, 40, 30, 20, 10}, 2, {50, 40, 20, 10}},
+        {{50, 40, 30, 20, 10}, 0, {40, 30, 20, 10}},
+        {{50, 40, 30, 20, 10}, 4, {50, 40, 30, 20}},
+        {{50, 40, -7}, 5, {50, 40, -7}},            // an empty row: the same list goes back
+        {{50, 40, -7}, std::nullopt, {50, 40, -7}}, // the heading row: the same
     };
     for (const auto& c : cases) {
         std::filesystem::remove(folder.file());
-        EXPECT_EQ(RemoveTopTenRow(Grid(c.shown), c.row, folder.file()),
-                  static_cast<std::int16_t>(c.written.size()));
-        EXPECT_EQ(Scores(), c.written) << "row " << c.row;
+        DeleteTopTenEntry(Shown(c.shown), c.removed, folder.file());
+        EXPECT_EQ(Scores(), c.written) << "entry " << c.removed.value_or(99);
     }
 }
 
 TEST_F(TopTenDeletion, DeletingTheOnlyEntryEmptiesTheFile) {
     WriteEntries(folder.file(), {Entry("n5", 5)});
-    EXPECT_EQ(RemoveTopTenRow(Grid({5}), 1, folder.file()), 0);
+    DeleteTopTenEntry(Shown({5}), 0, folder.file());
     EXPECT_TRUE(Scores().empty());
     EXPECT_EQ(std::filesystem::file_size(folder.file()), 0u);
 }
 
-TEST_F(TopTenDeletion, AnEntrySavedSinceTheGridWasFilledIsKept) {
+TEST_F(TopTenDeletion, AnEntrySavedSinceTheListWasReadIsKept) {
     WriteEntries(folder.file(), {Entry("n50", 50), Entry("n40", 40), Entry("n30", 30),
                                  Entry("n20", 20), Entry("n10", 10)});
-    const auto grid = Grid({50, 40, 30, 20, 10});
+    const auto shown = ReadAll(folder.file());
     // Another game saves a 35 while the window is open.
     WriteEntries(folder.file(), {Entry("n50", 50), Entry("n40", 40), Entry("other", 35),
                                  Entry("n30", 30), Entry("n20", 20), Entry("n10", 10)});
-    EXPECT_EQ(RemoveTopTenRow(grid, 3, folder.file()), 5);
+    DeleteTopTenEntry(shown, 2, folder.file());
     EXPECT_EQ(Scores(), (std::vector<std::int32_t>{50, 40, 35, 20, 10}));
 }
 
 TEST_F(TopTenDeletion, AFileThatBecameUnreadableIsNotWrittenOver) {
-    const auto grid = Grid({50, 40});
+    const auto shown = Shown({50, 40});
     ASSERT_EQ(::mkfifo(folder.file().c_str(), 0600), 0);
     const HangGuard guard;
-    EXPECT_EQ(RemoveTopTenRow(grid, 1, folder.file()), 0);
+    DeleteTopTenEntry(shown, 0, folder.file());
     EXPECT_EQ(KindAt(folder.file()), 'p');
 }
 
-TEST_F(TopTenDeletion, AnEmptyGridWritesNothing) {
-    EXPECT_EQ(RemoveTopTenRow(Grid({}), 1, folder.file()), 0);
+TEST_F(TopTenDeletion, AnEmptyListWritesNothing) {
+    DeleteTopTenEntry(Shown({}), 0, folder.file());
     EXPECT_FALSE(std::filesystem::exists(folder.file()));
 }
 
@@ -942,13 +1000,9 @@ TEST_F(TopTenMigration, OnceThePlayersFileExistsTheFormerOneIsNotRead) {
 }
 
 TEST_F(TopTenMigration, ADeletionInTheWindowGoesToThePlayersFile) {
-    std::array<TopTenRowText, kTopTenSlots> rows{};
     const auto shown = ReadAll(place());
     ASSERT_EQ(shown.size(), 3u);
-    for (std::size_t k = 0; k < shown.size(); ++k) {
-        rows[k] = {shown[k].Name, shown[k].Date, std::to_string(shown[k].Score)};
-    }
-    EXPECT_EQ(RemoveTopTenRow(rows, 2, place()), 2);
+    DeleteTopTenEntry(shown, 1, place());
     EXPECT_EQ(Names(ReadAll(players())), (std::vector<std::string>{"old1", "old3"}));
     EXPECT_EQ(FileBytes(former()), formerBytes);
 }
@@ -1032,7 +1086,7 @@ TEST(TopTenConcurrency, TwoGamesSavingAtOnceKeepEveryEntry) {
         ASSERT_TRUE(even.Done() && odd.Done()) << "a saver died in round " << round;
         int keptNow = 0;
         for (const auto& record : ReadAll(folder.file())) {
-            keptNow += record.Score > round * 100 ? 1 : 0;
+            keptNow += record.score > round * 100 ? 1 : 0;
         }
         kept += keptNow;
         roundsWithLoss += keptNow == 2 * kSaves ? 0 : 1;

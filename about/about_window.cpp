@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The About window: its fixed layout, the rules text and the two things it can open.
-#include "about/form_about.h"
+#include "about/about_window.h"
 
 #include "ui/accessible.h"
 #include "ui/cardart.h"
@@ -13,11 +13,15 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include <utility>
 
 #ifndef QUORIX_HOME_PAGE_ADDRESS
 #error "QUORIX_HOME_PAGE_ADDRESS must be defined by the build (the QUORIX_HOME_PAGE setting)"
+#endif
+#ifndef QUORIX_VERSION
+#error "QUORIX_VERSION must be defined by the build (the project's version)"
 #endif
 
 namespace quorix {
@@ -46,7 +50,8 @@ QString HomePageAddress() {
     return QString::fromUtf8(QUORIX_HOME_PAGE_ADDRESS);
 }
 
-FormAbout::FormAbout(QWidget* parent) : QDialog(parent), open_(OpenWithDesktop) {
+AboutWindow::AboutWindow(QWidget* parent, UrlOpener open)
+    : QDialog(parent), open_(std::move(open)) {
     setObjectName(QStringLiteral("Form_About"));
     setWindowTitle(QStringLiteral("About Quorix"));
     // A fixed dialog border: a close box but no resizing, minimising or maximising.
@@ -68,90 +73,88 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent), open_(OpenWithDesktop) 
     QPalette blueText = grey;
     blueText.setColor(QPalette::WindowText, kBlue);
 
-    auto* label1 = new QLabel(QStringLiteral("Quorix "), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setGeometry(TwipsRect(1800, 0, 975, 375));
-    label1->setFont(SansSerifBold(12));
-    label1->setPalette(blueText);
+    auto* name = new QLabel(QStringLiteral("Quorix "), this);
+    name->setObjectName(QStringLiteral("Label1"));
+    name->setGeometry(TwipsRect(1800, 0, 975, 375));
+    name->setFont(SansSerifBold(12));
+    name->setPalette(blueText);
 
-    auto* label2 = new QLabel(QStringLiteral("Version 3.1"), this);
-    label2->setObjectName(QStringLiteral("Label2"));
-    label2->setGeometry(TwipsRect(2880, 60, 1095, 255));
-    label2->setPalette(blueText);
+    auto* version = new QLabel(QStringLiteral("Version " QUORIX_VERSION), this);
+    version->setObjectName(QStringLiteral("Label2"));
+    version->setGeometry(TwipsRect(2880, 60, 1095, 255));
+    version->setPalette(blueText);
 
-    auto* picture1 = new QLabel(this);
-    picture1->setObjectName(QStringLiteral("Picture1"));
-    picture1->setGeometry(TwipsRect(480, 120, 495, 495));
-    picture1->setAlignment(Qt::AlignCenter);
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("Picture1"));
+    icon->setGeometry(TwipsRect(480, 120, 495, 495));
+    icon->setAlignment(Qt::AlignCenter);
     // The main window's own icon, drawn at the label's size so it stays sharp at any scale.
-    picture1->setAccessibleName(QStringLiteral("Quorix icon"));
-    picture1->setPixmap(CardArt::MainIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
+    icon->setAccessibleName(QStringLiteral("Quorix icon"));
+    icon->setPixmap(CardArt::MainIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
 
-    msgWindow_ = new QPlainTextEdit(this);
-    msgWindow_->setObjectName(QStringLiteral("MsgWindow"));
-    msgWindow_->setGeometry(TwipsRect(120, 840, 5415, 2895));
-    msgWindow_->setReadOnly(true);
+    rulesBox_ = new QPlainTextEdit(this);
+    rulesBox_->setObjectName(QStringLiteral("MsgWindow"));
+    rulesBox_->setGeometry(TwipsRect(120, 840, 5415, 2895));
+    rulesBox_->setReadOnly(true);
     // Read-only must not mean unselectable: the player may still copy the rules.
-    msgWindow_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    msgWindow_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    msgWindow_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    msgWindow_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    msgWindow_->setFont(MonospaceBold(8.25));
-    QPalette box = msgWindow_->palette();
+    rulesBox_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    rulesBox_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    rulesBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rulesBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rulesBox_->setFont(MonospaceBold(8.25));
+    QPalette box = rulesBox_->palette();
     box.setColor(QPalette::Base, kLightGrey);
-    msgWindow_->setPalette(box);
-    msgWindow_->setToolTip(QStringLiteral("Double click here for more details"));
+    rulesBox_->setPalette(box);
+    rulesBox_->setToolTip(QStringLiteral("Double click here for more details"));
     // The box has no caption on screen; a screen reader needs one.
-    msgWindow_->setAccessibleName(QStringLiteral("Rules of the game"));
+    rulesBox_->setAccessibleName(QStringLiteral("Rules of the game"));
     // Mouse events of a text box arrive at its viewport, not at the box itself.
-    msgWindow_->viewport()->installEventFilter(this);
+    rulesBox_->viewport()->installEventFilter(this);
 
     auto* homePage = new LinkLabel(HomePageAddress(), this);
-    label3_ = homePage;
-    label3_->setObjectName(QStringLiteral("Label3"));
-    label3_->setGeometry(TwipsRect(240, 3840, 5052, 252));
+    homePageLink_ = homePage;
+    homePageLink_->setObjectName(QStringLiteral("Label3"));
+    homePageLink_->setGeometry(TwipsRect(240, 3840, 5052, 252));
     QPalette link = grey;
     link.setColor(QPalette::WindowText, palette().color(QPalette::Highlight));
-    label3_->setPalette(link);
-    label3_->setCursor(Qt::PointingHandCursor);
-    label3_->setToolTip(QStringLiteral("Click here to visit author's home page"));
-    label3_->installEventFilter(this);
+    homePageLink_->setPalette(link);
+    homePageLink_->setCursor(Qt::PointingHandCursor);
+    homePageLink_->setToolTip(QStringLiteral("Click here to visit author's home page"));
+    homePageLink_->installEventFilter(this);
     connect(homePage, &LinkLabel::activated, this,
             [this] { OpenWebPage(this, HomePageAddress(), open_); });
 
-    auto* command1 = new QPushButton(QStringLiteral("&OK"), this);
-    command1->setObjectName(QStringLiteral("Command1"));
-    command1->setGeometry(TwipsRect(2400, 4080, 975, 375));
-    command1->setDefault(true);
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setGeometry(TwipsRect(2400, 4080, 975, 375));
+    ok->setDefault(true);
     // The default button looks the same focused or not without a focus frame.
-    ShowKeyboardFocus(command1);
-    connect(command1, &QPushButton::clicked, this, &QDialog::accept);
+    ShowKeyboardFocus(ok);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    setTabOrder(msgWindow_, command1);
-
-    Load();
+    setTabOrder(rulesBox_, ok);
 }
 
-void FormAbout::SetOpener(UrlOpener open) {
-    open_ = std::move(open);
+void AboutWindow::showEvent(QShowEvent* event) {
+    // A window the desktop merely shows again (after minimising, say) keeps its text and the
+    // player's selection in it.
+    if (!event->spontaneous()) {
+        rulesBox_->setPlainText(AboutRulesText()); // in place of what the box held
+    }
+    QDialog::showEvent(event);
 }
 
-void FormAbout::Load() {
-    msgWindow_->clear();
-    msgWindow_->setPlainText(AboutRulesText());
-}
-
-bool FormAbout::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == msgWindow_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == rulesBox_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         OpenReadme(this, open_);
         // The box still gets the double-click, so the word under the pointer is selected.
         return false;
     }
-    if (watched == label3_ && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == homePageLink_ && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         // A click is a press and a release over the link; letting go elsewhere cancels it.
         if (mouse->button() == Qt::LeftButton &&
-            label3_->rect().contains(mouse->position().toPoint())) {
+            homePageLink_->rect().contains(mouse->position().toPoint())) {
             OpenWebPage(this, HomePageAddress(), open_);
             return true;
         }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the Top Ten window: the real grid driven by keys and double-clicks, real files.
-#include "topten/formscore.h"
 #include "topten/tests/support.h"
+#include "topten/topten_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -93,14 +93,14 @@ private:
 
 } // namespace
 
-class FormScoreTest : public QObject {
+class TopTenWindowTest : public QObject {
     Q_OBJECT
 
 private:
     std::optional<TempFolder> folder_;
-    std::unique_ptr<FormScore> form_;
+    std::unique_ptr<TopTenWindow> window_;
 
-    QTableWidget* Grid() { return form_->findChild<QTableWidget*>(QStringLiteral("TopTenGrid")); }
+    QTableWidget* Grid() { return window_->findChild<QTableWidget*>(QStringLiteral("TopTenGrid")); }
 
     QString Cell(int row, int column) {
         QTableWidgetItem* item = Grid()->item(row, column);
@@ -116,9 +116,9 @@ private:
     void Open() { OpenAt(folder_->file()); }
 
     void OpenAt(const TopTenPlace& place) {
-        form_ = std::make_unique<FormScore>(place);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        window_ = std::make_unique<TopTenWindow>(place);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
 
     void DoubleClickRow(int row) {
@@ -143,18 +143,18 @@ private:
 private slots:
     void init() { folder_.emplace(); }
     void cleanup() {
-        form_.reset();
+        window_.reset();
         folder_.reset();
     }
 
     void layoutFollowsTheTwips() {
         Open();
-        QCOMPARE(form_->objectName(), QStringLiteral("FormScore"));
-        QCOMPARE(form_->windowTitle(), QStringLiteral("Top Ten Names"));
-        QCOMPARE(form_->size(), QSize(304, 209)); // 4560 x 3135 twips at 15 twips a pixel
-        QCOMPARE(form_->minimumSize(), form_->maximumSize());
-        QVERIFY(form_->font().bold());
-        QCOMPARE(form_->font().pointSizeF(), 8.25);
+        QCOMPARE(window_->objectName(), QStringLiteral("FormScore"));
+        QCOMPARE(window_->windowTitle(), QStringLiteral("Top Ten Names"));
+        QCOMPARE(window_->size(), QSize(304, 209)); // 4560 x 3135 twips at 15 twips a pixel
+        QCOMPARE(window_->minimumSize(), window_->maximumSize());
+        QVERIFY(window_->font().bold());
+        QCOMPARE(window_->font().pointSizeF(), 8.25);
         QCOMPARE(Grid()->rowCount(), 11);
         QCOMPARE(Grid()->columnCount(), 4);
         const int widths[] = {18, 140, 77, 57}; // 270, 2100, 1150, 850 twips
@@ -164,7 +164,7 @@ private slots:
         // Every row stays visible: the grid never hides a rank below its edge.
         QVERIFY(Grid()->visualItemRect(Grid()->item(10, 0)).bottom() <
                 Grid()->viewport()->height());
-        auto* ok = form_->findChild<QPushButton*>(QStringLiteral("Command1"));
+        auto* ok = window_->findChild<QPushButton*>(QStringLiteral("Command1"));
         QVERIFY(ok != nullptr);
         QCOMPARE(ok->text(), QStringLiteral("&OK"));
         QCOMPARE(ok->geometry(), QRect(112, 184, 81, 25));
@@ -202,13 +202,15 @@ private slots:
         WriteFive();
         Open();
         QTest::keyPress(Grid(), 'D', Qt::ShiftModifier);
-        QVERIFY(form_->deleteArmed());
         DoubleClickRow(3);
         QTest::keyRelease(Grid(), 'D', Qt::ShiftModifier);
         QCOMPARE(Names(), (QStringList{"Abel", "Bea", "Dan", "Ella", "", "", "", "", "", ""}));
         QCOMPARE(Cell(3, 3), QStringLiteral("200"));
         QCOMPARE(RecordsInFile(), 4u);
-        QVERIFY(!form_->deleteArmed());
+        // One press of D, one deletion: the next double-click needs D held again.
+        DoubleClickRow(1);
+        QCOMPARE(Names().first(), QStringLiteral("Abel"));
+        QCOMPARE(RecordsInFile(), 4u);
     }
 
     void keyRepeatKeepsTheDeletionArmed() {
@@ -222,18 +224,20 @@ private slots:
             QKeyEvent press(QEvent::KeyPress, Qt::Key_D, Qt::ShiftModifier, "D", true);
             QApplication::sendEvent(Grid(), &press);
         }
-        QVERIFY(form_->deleteArmed());
         DoubleClickRow(1);
         QCOMPARE(Names().first(), QStringLiteral("Bea"));
         QCOMPARE(RecordsInFile(), 4u);
     }
 
     void anyRealKeyReleaseDisarms() {
+        WriteFive();
+        const auto before = FileBytes(folder_->file());
         Open();
         QTest::keyPress(Grid(), 'D', Qt::ShiftModifier);
-        QVERIFY(form_->deleteArmed());
         QTest::keyRelease(Grid(), Qt::Key_Shift); // Shift let go before the D
-        QVERIFY(!form_->deleteArmed());
+        DoubleClickRow(1);
+        QCOMPARE(FileBytes(folder_->file()), before);
+        QCOMPARE(Cell(1, 1).trimmed(), QStringLiteral("Abel"));
     }
 
     void doubleClickOnAnEmptyRowKeepsTheList() {
@@ -276,7 +280,6 @@ private slots:
         if (!typed.isEmpty()) {
             QTest::keyPress(Grid(), typed.at(0).toLatin1());
         }
-        QVERIFY(!form_->deleteArmed());
         DoubleClickRow(2);
         QCOMPARE(FileBytes(folder_->file()), before);
         QCOMPARE(Cell(2, 1).trimmed(), QStringLiteral("Bea"));
@@ -347,7 +350,7 @@ private slots:
     void screenReadersGetATableWithColumnHeaders() {
         WriteFive();
         Open();
-        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
         QCOMPARE(window->role(), QAccessible::Dialog);
         QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Top Ten Names"));
         QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Grid());
@@ -367,12 +370,12 @@ private slots:
 
     void okClosesTheWindow() {
         Open();
-        QTest::mouseClick(form_->findChild<QPushButton*>(QStringLiteral("Command1")),
+        QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("Command1")),
                           Qt::LeftButton);
-        QVERIFY(!form_->isVisible());
-        QCOMPARE(form_->result(), int(QDialog::Accepted));
+        QVERIFY(!window_->isVisible());
+        QCOMPARE(window_->result(), int(QDialog::Accepted));
     }
 };
 
-QTEST_MAIN(FormScoreTest)
-#include "formscore_test.moc"
+QTEST_MAIN(TopTenWindowTest)
+#include "topten_window_test.moc"

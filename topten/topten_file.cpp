@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The top-ten file: reading, writing, scrambling, sorting and the end-of-game entry.
-#include "topten/scoree.h"
+#include "topten/topten_file.h"
 
 #include "ui/paths.h"
 #include "ui/player_folder.h"
@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <limits>
 #include <utility>
 
 #include <fcntl.h>
@@ -25,9 +24,11 @@ namespace {
 constexpr const char* kNamePrompt = "You have reached the top ten list, Please enter your name";
 constexpr const char* kNameTitle = "Enter Your Name";
 
-std::int16_t ClampCount(std::int16_t count) {
-    return static_cast<std::int16_t>(std::clamp<int>(count, 0, static_cast<int>(kTopTenSlots)));
-}
+// Added (mod 256) to every text byte when writing. Changing it makes every existing file
+// unreadable, so it is fixed once; 24 because that is the number the game is about.
+constexpr std::uint8_t kTextShift = 24;
+// Subtracted from the score when writing (mod 2^32, so no total can overflow it).
+constexpr std::int32_t kScoreOffset = 2424;
 
 // The score offset is applied modulo 2^32: a total near the limits of 32 bits would otherwise
 // overflow, and the wrap-around keeps reading the exact inverse of writing.
@@ -39,27 +40,46 @@ std::int32_t SubtractWrapping(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
+// Which way `Scramble` goes.
+enum class ScrambleDirection { ForWriting, ForReading };
+
+// Shifts every text byte of `record` and offsets its score before writing, or undoes that
+// after reading. Only the first kNameLength/kDateLength bytes exist on disk, so fit the record
+// first.
+void Scramble(TopTenRecord& record, ScrambleDirection direction) {
+    const int shift = direction == ScrambleDirection::ForWriting ? kTextShift : 256 - kTextShift;
+    for (std::string* text : {&record.name, &record.date}) {
+        for (char& c : *text) {
+            c = static_cast<char>((static_cast<unsigned char>(c) + shift) % 256);
+        }
+    }
+    record.score = direction == ScrambleDirection::ForWriting
+                       ? SubtractWrapping(record.score, kScoreOffset)
+                       : AddWrapping(record.score, kScoreOffset);
+}
+
 TopTenRecord DecodeRecord(const std::uint8_t* bytes) {
     TopTenRecord record;
-    record.Name.assign(reinterpret_cast<const char*>(bytes), kNameLength);
-    record.Date.assign(reinterpret_cast<const char*>(bytes + kNameLength), kDateLength);
+    record.name.assign(reinterpret_cast<const char*>(bytes), kNameLength);
+    record.date.assign(reinterpret_cast<const char*>(bytes + kNameLength), kDateLength);
     const std::uint8_t* score = bytes + kNameLength + kDateLength;
     const std::uint32_t raw =
         static_cast<std::uint32_t>(score[0]) | static_cast<std::uint32_t>(score[1]) << 8 |
         static_cast<std::uint32_t>(score[2]) << 16 | static_cast<std::uint32_t>(score[3]) << 24;
-    record.Score = static_cast<std::int32_t>(raw);
-    ScrambleRecord(record, ScrambleDirection::ForReading);
+    record.score = static_cast<std::int32_t>(raw);
+    Scramble(record, ScrambleDirection::ForReading);
     return record;
 }
 
-// Takes `records` whole records from the front of `bytes`.
-std::int16_t DecodeRecords(std::span<const std::uint8_t> bytes, std::size_t records,
-                           TopTenList& list) {
+// The whole records at the front of `bytes`, at most `records` and never more than ten.
+TopTenList DecodeRecords(std::span<const std::uint8_t> bytes, std::size_t records) {
     records = std::min({records, kTopTenSlots, bytes.size() / kRecordSize});
+    TopTenList list;
+    list.reserve(records);
     for (std::size_t k = 0; k < records; ++k) {
-        list[k] = DecodeRecord(bytes.data() + k * kRecordSize);
+        list.push_back(DecodeRecord(bytes.data() + k * kRecordSize));
     }
-    return static_cast<std::int16_t>(records);
+    return list;
 }
 
 bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
@@ -114,42 +134,20 @@ void SyncFolder(const std::filesystem::path& file) {
     }
 }
 
-WriteResult ReplaceFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+// Puts `bytes` in place of `file` as a whole, or leaves the old file as it was.
+void ReplaceFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
     std::filesystem::path temporary;
     const int fd = CreateNewFileBeside(file, temporary);
     if (fd < 0) {
-        return WriteResult::Failed;
+        return;
     }
     const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), file.c_str()) != 0) {
         ::unlink(temporary.c_str());
-        return WriteResult::Failed;
+        return;
     }
     SyncFolder(file);
-    return WriteResult::Written;
-}
-
-// The leading whole number of a grid cell: blanks skipped, an optional sign, the digits that
-// follow; no number reads as 0, and a number beyond 32 bits is held at the limit.
-std::int32_t LeadingWholeNumber(const std::string& text) {
-    std::size_t i = text.find_first_not_of(' ');
-    if (i == std::string::npos) {
-        return 0;
-    }
-    bool negative = false;
-    if (text[i] == '-' || text[i] == '+') {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::int64_t value = 0;
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = std::min(kLimit, value * 10 + (text[i] - '0'));
-    }
-    value = negative ? -value : value;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 std::string TwoDigits(int value) {
@@ -171,8 +169,8 @@ enum class FileState { Missing, Read, Unreadable };
 // Reads `file` into `list`. A pipe would keep open() waiting for a writer and a device may do
 // anything when opened, so the type is looked at before opening and again, on what was opened,
 // after it: the name may have been pointed elsewhere in between.
-FileState ReadFile(TopTenList& list, std::int16_t& count, const std::filesystem::path& file) {
-    count = 0;
+FileState ReadFile(TopTenList& list, const std::filesystem::path& file) {
+    list.clear();
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) {
         return errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unreadable;
@@ -212,16 +210,16 @@ FileState ReadFile(TopTenList& list, std::int16_t& count, const std::filesystem:
         done += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    count = DecodeRecords(std::span(bytes.data(), done), records, list);
+    list = DecodeRecords(std::span(bytes.data(), done), records);
     return FileState::Read;
 }
 
 // The player's file, or while it does not exist the one an older copy left.
-FileState ReadPlace(TopTenList& list, std::int16_t& count, const TopTenPlace& place) {
-    const FileState state = ReadFile(list, count, place.file);
+FileState ReadPlace(TopTenList& list, const TopTenPlace& place) {
+    const FileState state = ReadFile(list, place.file);
     if (state == FileState::Missing && !place.formerFile.empty() &&
         place.formerFile != place.file) {
-        ReadFile(list, count, place.formerFile);
+        ReadFile(list, place.formerFile);
     }
     return state;
 }
@@ -265,27 +263,28 @@ void RemoveLeftovers(const std::filesystem::path& file) {
     }
 }
 
-// Writes slots 0..count-1 as the whole file; the caller holds the lock.
-WriteResult WriteLocked(const TopTenList& list, std::int16_t count,
-                        const std::filesystem::path& file) {
+// Writes `list` as the whole file; the caller holds the lock. A failure leaves the old file
+// as it was, and says nothing.
+void WriteLocked(const TopTenList& list, const std::filesystem::path& file) {
     RemoveLeftovers(file);
-    return ReplaceFile(file, SerializeTopTen(list, count));
+    ReplaceFile(file, SerializeTopTen(list));
 }
 
 // The entry rule of a sorted list: a list with room takes any total, a full one only a total
 // above its lowest entry.
-bool Qualifies(const TopTenList& list, std::int16_t count, std::int32_t total) {
-    return count < static_cast<std::int16_t>(kTopTenSlots) || list[kTopTenSlots - 1].Score < total;
+bool Qualifies(const TopTenList& list, std::int32_t total) {
+    return list.size() < kTopTenSlots || list.back().score < total;
 }
 
-// Puts `entry` into a sorted list that it qualifies for: into the next free slot, or over the
+// Puts `entry` into a sorted list that it qualifies for: after its last entry, or over the
 // lowest entry of a full list, then sorts.
-void PlaceEntry(TopTenList& list, std::int16_t& count, const TopTenRecord& entry) {
-    const bool full = count == static_cast<std::int16_t>(kTopTenSlots);
-    const std::size_t slot = full ? kTopTenSlots - 1 : static_cast<std::size_t>(count);
-    list[slot] = entry;
-    count = static_cast<std::int16_t>(slot + 1);
-    SortTopTen(list, count);
+void PlaceEntry(TopTenList& list, const TopTenRecord& entry) {
+    if (list.size() < kTopTenSlots) {
+        list.push_back(entry);
+    } else {
+        list.back() = entry;
+    }
+    SortTopTen(list);
 }
 
 // Asks for the player's name; an empty answer (Cancel included) means no entry.
@@ -375,167 +374,114 @@ std::string Utf8FromLatin1(const std::string& latin1) {
     return out;
 }
 
-void ScrambleRecord(TopTenRecord& record, ScrambleDirection direction) {
-    const int shift = direction == ScrambleDirection::ForWriting ? TextShift : 256 - TextShift;
-    for (std::string* text : {&record.Name, &record.Date}) {
-        for (char& c : *text) {
-            c = static_cast<char>((static_cast<unsigned char>(c) + shift) % 256);
-        }
-    }
-    record.Score = direction == ScrambleDirection::ForWriting
-                       ? SubtractWrapping(record.Score, ScoreOffset)
-                       : AddWrapping(record.Score, ScoreOffset);
-}
-
 std::array<std::uint8_t, kRecordSize> EncodeRecord(const TopTenRecord& record) {
-    TopTenRecord copy{FitText(record.Name, kNameLength), FitText(record.Date, kDateLength),
-                      record.Score};
-    ScrambleRecord(copy, ScrambleDirection::ForWriting);
+    TopTenRecord copy{FitText(record.name, kNameLength), FitText(record.date, kDateLength),
+                      record.score};
+    Scramble(copy, ScrambleDirection::ForWriting);
     std::array<std::uint8_t, kRecordSize> bytes{};
-    std::copy(copy.Name.begin(), copy.Name.end(), bytes.begin());
-    std::copy(copy.Date.begin(), copy.Date.end(), bytes.begin() + kNameLength);
-    const auto raw = static_cast<std::uint32_t>(copy.Score);
+    std::copy(copy.name.begin(), copy.name.end(), bytes.begin());
+    std::copy(copy.date.begin(), copy.date.end(), bytes.begin() + kNameLength);
+    const auto raw = static_cast<std::uint32_t>(copy.score);
     for (std::size_t b = 0; b < 4; ++b) {
         bytes[kNameLength + kDateLength + b] = static_cast<std::uint8_t>(raw >> (8 * b));
     }
     return bytes;
 }
 
-std::int16_t ParseTopTen(std::span<const std::uint8_t> bytes, TopTenList& list) {
+TopTenList ParseTopTen(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || bytes.size() % kRecordSize != 0) {
-        return 0;
+        return {};
     }
-    return DecodeRecords(bytes, bytes.size() / kRecordSize, list);
+    return DecodeRecords(bytes, bytes.size() / kRecordSize);
 }
 
-std::vector<std::uint8_t> SerializeTopTen(const TopTenList& list, std::int16_t count) {
-    count = ClampCount(count);
+std::vector<std::uint8_t> SerializeTopTen(const TopTenList& list) {
+    const std::size_t count = std::min(list.size(), kTopTenSlots);
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(count) * kRecordSize);
-    for (std::int16_t k = 0; k < count; ++k) {
-        const auto record = EncodeRecord(list[static_cast<std::size_t>(k)]);
+    bytes.reserve(count * kRecordSize);
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto record = EncodeRecord(list[k]);
         bytes.insert(bytes.end(), record.begin(), record.end());
     }
     return bytes;
 }
 
-std::int16_t ReadTopTen(TopTenList& list, std::int16_t& count, const TopTenPlace& place) {
-    ReadPlace(list, count, place);
-    return count;
+TopTenList ReadTopTen(const TopTenPlace& place) {
+    TopTenList list;
+    ReadPlace(list, place);
+    return list;
 }
 
-WriteResult WriteTopTen(const TopTenList& list, std::int16_t count, const TopTenPlace& place,
-                        EmptyList empty) {
-    count = ClampCount(count);
-    if (count == 0 && empty == EmptyList::LeaveFile) {
-        return WriteResult::Nothing;
-    }
-    const FolderLock lock(place.file);
-    TopTenList current{};
-    std::int16_t currentCount = 0;
-    if (ReadFile(current, currentCount, place.file) == FileState::Unreadable) {
-        return WriteResult::Failed;
-    }
-    return WriteLocked(list, count, place.file);
-}
-
-void SortTopTen(TopTenList& list, std::int16_t count) {
-    const auto n = static_cast<std::size_t>(ClampCount(count));
+void SortTopTen(TopTenList& list) {
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
-            if (list[i].Score < list[j].Score) {
+            if (list[i].score < list[j].score) {
                 std::swap(list[i], list[j]);
             }
         }
     }
 }
 
-bool InsertTopTen(TopTenList& list, std::int16_t& count, std::int32_t total, Dialogs& dialogs,
-                  Clock& clock) {
-    count = ClampCount(count);
-    SortTopTen(list, count);
-    if (!Qualifies(list, count, total)) {
-        return false;
-    }
-    const std::string answer = AskName(dialogs);
-    if (!answer.empty()) {
-        PlaceEntry(list, count, NewEntry(answer, total, clock));
-    }
-    return true;
-}
-
 void RecordGameScore(std::int32_t total, Dialogs& dialogs, Clock& clock, const TopTenPlace& place) {
-    TopTenList list{};
-    std::int16_t count = 0;
-    ReadTopTen(list, count, place);
-    SortTopTen(list, count);
-    if (!Qualifies(list, count, total)) {
+    TopTenList list = ReadTopTen(place);
+    SortTopTen(list);
+    if (!Qualifies(list, total)) {
         return;
     }
     // The lock is not held while the player types: another game would wait for the name.
     const std::string answer = AskName(dialogs);
-    if (answer.empty() && count == 0) {
+    if (answer.empty() && list.empty()) {
         return; // an empty list stays as it was: nothing to write
     }
     const TopTenRecord entry = NewEntry(answer, total, clock);
     // Another game may have saved meanwhile; the entry goes into the list as it is now.
     const FolderLock lock(place.file);
-    if (ReadPlace(list, count, place) == FileState::Unreadable) {
+    if (ReadPlace(list, place) == FileState::Unreadable) {
         return;
     }
-    SortTopTen(list, count);
-    if (!answer.empty() && Qualifies(list, count, total)) {
-        PlaceEntry(list, count, entry);
+    SortTopTen(list);
+    if (!answer.empty() && Qualifies(list, total)) {
+        PlaceEntry(list, entry);
     }
-    if (count > 0) {
-        WriteLocked(list, count, place.file);
+    if (!list.empty()) {
+        WriteLocked(list, place.file);
     }
 }
 
-std::int16_t RemoveTopTenRow(const std::array<TopTenRowText, kTopTenSlots>& rows, int row,
-                             const TopTenPlace& place) {
-    TopTenList list{};
-    std::vector<TopTenRecord> shown;
-    std::size_t n = 0;
-    bool removed = false;
-    for (int r = 1; r <= static_cast<int>(kTopTenSlots); ++r) {
-        const TopTenRowText& cells = rows[static_cast<std::size_t>(r - 1)];
-        if (cells.Name.empty()) {
-            break;
+void DeleteTopTenEntry(const TopTenList& shown, std::optional<std::size_t> removed,
+                       const TopTenPlace& place) {
+    const std::size_t count = std::min(shown.size(), kTopTenSlots);
+    // An entry past the end is none: nothing is removed.
+    const std::size_t gone = std::min(removed.value_or(count), count);
+    TopTenList list;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k != gone) {
+            list.push_back(shown[k]);
         }
-        shown.push_back({FitText(cells.Name, kNameLength), FitText(cells.Date, kDateLength),
-                         LeadingWholeNumber(cells.Score)});
-        if (r == row) {
-            removed = true;
-            continue;
-        }
-        list[n++] = shown.back();
     }
     // With the only entry gone, an empty list must still reach the file, or the entry that the
     // player just deleted would be read back the next time the list is shown.
-    if (n == 0 && !removed) {
-        return 0;
+    if (list.empty() && gone == count) {
+        return;
     }
     const FolderLock lock(place.file);
-    TopTenList current{};
-    std::int16_t currentCount = 0;
-    if (ReadPlace(current, currentCount, place) == FileState::Unreadable) {
-        return 0;
+    TopTenList current;
+    if (ReadPlace(current, place) == FileState::Unreadable) {
+        return;
     }
-    // Entries the grid never showed were saved by another game since it was filled.
-    for (std::int16_t k = 0; k < currentCount; ++k) {
-        const auto seen =
-            std::find(shown.begin(), shown.end(), current[static_cast<std::size_t>(k)]);
-        if (seen != shown.end()) {
-            shown.erase(seen);
-        } else if (n < kTopTenSlots) {
-            list[n++] = current[static_cast<std::size_t>(k)];
+    // Entries the window never showed were saved by another game since it read the file.
+    TopTenList unseen(shown.begin(), shown.end());
+    for (const TopTenRecord& record : current) {
+        const auto seen = std::find(unseen.begin(), unseen.end(), record);
+        if (seen != unseen.end()) {
+            unseen.erase(seen);
+        } else if (list.size() < kTopTenSlots) {
+            list.push_back(record);
         }
     }
-    const auto count = static_cast<std::int16_t>(n);
-    SortTopTen(list, count);
-    WriteLocked(list, count, place.file);
-    return count;
+    SortTopTen(list);
+    WriteLocked(list, place.file);
 }
 
 FileTopTen::FileTopTen(Dialogs& dialogs, Clock& clock, TopTenPlace place)

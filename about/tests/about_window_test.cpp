@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the About window: its text, its read-only box, its tooltips and what it opens.
-#include "about/form_about.h"
+#include "about/about_window.h"
 #include "about/opener.h"
 #include "ui/paths.h"
 
@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-using quorix::FormAbout;
+using quorix::AboutWindow;
 
 namespace {
 
@@ -43,7 +43,7 @@ QString Shown(const QString& assembled) {
 
 } // namespace
 
-class FormAboutTest : public QObject {
+class AboutWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -56,27 +56,35 @@ private slots:
     }
 
     void boxShowsTheRulesOnce() {
-        FormAbout about;
+        AboutWindow about;
         auto* box = Find<QPlainTextEdit>(about, "MsgWindow");
-        QCOMPARE(box->toPlainText(), Shown(quorix::AboutRulesText()));
-        about.Load();
-        QCOMPARE(box->toPlainText(), Shown(quorix::AboutRulesText()));
+        for (int showing = 0; showing < 2; ++showing) {
+            about.show();
+            QCOMPARE(box->toPlainText(), Shown(quorix::AboutRulesText()));
+            about.hide();
+        }
     }
 
+    // The same window opened twice, and a new one after it: every opening fills the box
+    // afresh and never adds to what it held.
     void openingTwiceShowsTheRulesOnce() {
-        for (int opening = 0; opening < 2; ++opening) {
-            FormAbout about;
+        const auto openAndClose = [](AboutWindow& about) {
             QTimer::singleShot(0, &about, [&about] {
                 QTest::mouseClick(Find<QPushButton>(about, "Command1"), Qt::LeftButton);
             });
             QCOMPARE(about.exec(), int(QDialog::Accepted));
             QCOMPARE(Find<QPlainTextEdit>(about, "MsgWindow")->toPlainText(),
                      Shown(quorix::AboutRulesText()));
-        }
+        };
+        AboutWindow about;
+        openAndClose(about);
+        openAndClose(about);
+        AboutWindow next;
+        openAndClose(next);
     }
 
     void playerCannotTypeButCanSelect() {
-        FormAbout about;
+        AboutWindow about;
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         auto* box = Find<QPlainTextEdit>(about, "MsgWindow");
@@ -90,7 +98,7 @@ private slots:
     }
 
     void captionsTooltipsAndLink() {
-        FormAbout about;
+        AboutWindow about;
         QCOMPARE(about.objectName(), QStringLiteral("Form_About"));
         QCOMPARE(about.windowTitle(), QStringLiteral("About Quorix"));
         QVERIFY(about.isModal());
@@ -100,7 +108,7 @@ private slots:
         QCOMPARE(Find<QLabel>(about, "Label1")->font().pointSizeF(), 12.0);
         QCOMPARE(Find<QLabel>(about, "Label1")->palette().color(QPalette::WindowText),
                  QColor(0, 0, 255));
-        QCOMPARE(Find<QLabel>(about, "Label2")->text(), QStringLiteral("Version 3.1"));
+        QCOMPARE(Find<QLabel>(about, "Label2")->text(), QStringLiteral("Version " QUORIX_VERSION));
         QCOMPARE(Find<QPushButton>(about, "Command1")->text(), QStringLiteral("&OK"));
         QCOMPARE(Find<QPlainTextEdit>(about, "MsgWindow")->toolTip(),
                  QStringLiteral("Double click here for more details"));
@@ -112,7 +120,7 @@ private slots:
     }
 
     void fixedSizeFromTwips() {
-        FormAbout about;
+        AboutWindow about;
         QCOMPARE(about.size(), QSize(379, 300));
         QCOMPARE(about.minimumSize(), about.maximumSize());
         QVERIFY(!(about.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -121,9 +129,8 @@ private slots:
     }
 
     void clickOnLinkOpensTheHomePage() {
-        FormAbout about;
         Recorder recorder;
-        about.SetOpener(recorder.Opener());
+        AboutWindow about(nullptr, recorder.Opener());
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         QTest::mouseClick(Find<QLabel>(about, "Label3"), Qt::LeftButton);
@@ -132,9 +139,8 @@ private slots:
     }
 
     void screenReadersGetNamesAndTheLink() {
-        FormAbout about;
         Recorder recorder;
-        about.SetOpener(recorder.Opener());
+        AboutWindow about(nullptr, recorder.Opener());
         about.show();
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&about);
         QCOMPARE(window->role(), QAccessible::Dialog);
@@ -160,9 +166,8 @@ private slots:
     }
 
     void doubleClickOnRulesOpensTheReadme() {
-        FormAbout about;
         Recorder recorder;
-        about.SetOpener(recorder.Opener());
+        AboutWindow about(nullptr, recorder.Opener());
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         QTest::mouseDClick(Find<QPlainTextEdit>(about, "MsgWindow")->viewport(), Qt::LeftButton);
@@ -173,9 +178,8 @@ private slots:
     }
 
     void singleClickOnRulesOpensNothing() {
-        FormAbout about;
         Recorder recorder;
-        about.SetOpener(recorder.Opener());
+        AboutWindow about(nullptr, recorder.Opener());
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         QTest::mouseClick(Find<QPlainTextEdit>(about, "MsgWindow")->viewport(), Qt::LeftButton);
@@ -221,5 +225,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FormAboutTest)
-#include "form_about_test.moc"
+QTEST_MAIN(AboutWindowTest)
+#include "about_window_test.moc"
