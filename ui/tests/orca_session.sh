@@ -55,7 +55,19 @@ if [ "${1:-}" = "--inside-session" ]; then
     a11y_bus_pid= speech_pid= wm_pid= orca_pid=
     cleanup_session() {
         local pid
-        for pid in "$orca_pid" "$wm_pid" "$speech_pid" "$a11y_bus_pid"; do
+        if [ -n "$orca_pid" ] && kill "$orca_pid" 2>/dev/null; then
+            # Orca handles the signal only when its main loop next wakes up, which can take
+            # seconds; it has nothing to save (its debug file is written line by line), so it
+            # gets a second and is then ended.
+            _orca_done() {
+                grep -q 'ORCA: Shutdown complete' "$work/orca-debug.out" ||
+                    ! kill -0 "$orca_pid" 2>/dev/null
+            }
+            wait_for 10 _orca_done || true
+            kill -KILL "$orca_pid" 2>/dev/null || true
+            wait "$orca_pid" 2>/dev/null || true
+        fi
+        for pid in "$wm_pid" "$speech_pid" "$a11y_bus_pid"; do
             stop_process "$pid"
         done
         if [ -n "${QUORIX_ORCA_KEEP:-}" ] && [ -f "$work/orca-debug.out" ]; then
