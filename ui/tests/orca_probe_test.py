@@ -94,7 +94,7 @@ def focus_and_announcer(orca, probe):
 
     # A caption with its box as buddy names the box: Where Am I (KP_Enter) on the box reads
     # the caption and its access key.
-    orca.press("shift+Tab")
+    orca.press_expect("shift+Tab", r"^Your name text\.$")
     orca.press_expect("KP_Enter", r"^Your name text\.$")
     orca.expect(r"^Alt\+n$")
     program.stop()
