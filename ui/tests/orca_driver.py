@@ -5,11 +5,12 @@ Used by the scripts that orca_session.sh runs (import it with its folder on sys.
 
     orca = OrcaDriver.from_environment()
     game = orca.start([path_to_quorix])
-    orca.expect(r"^Quorix frame")              # waits until Orca has said it
-    orca.press("alt+g")
+    orca.expect(r"^Quorix frame")          # waits until Orca has said it
+    orca.settle()                          # until Orca keeps up with the keyboard again
+    orca.press_expect("Tab", r"^Next push button")
+    orca.chord("Alt_L", "g")               # Alt+G, Alt held down as a player holds it
     orca.expect(r"^New\\.$")
-    orca.press("Escape")
-    game.quit_by_keys("alt+g", "x")
+    game.quit_by_keys("x")                 # Exit, in the open Game menu
 
 What a player hears is Orca's "SPEECH OUTPUT:" lines in its debug file. Every wait is bounded
 and ends as soon as the speech has come; a wait that runs out fails with a `Failure` naming
@@ -122,6 +123,7 @@ class Program:
             return log.read().decode("utf-8", errors="replace")
 
     def running(self):
+        """Whether the program still runs."""
         return self.process.poll() is None
 
     def wait_exit(self, timeout=DEFAULT_TIMEOUT):
