@@ -10,9 +10,11 @@
 #include "topten/topten_file.h"
 #include "topten/topten_window.h"
 #include "ui/accessible.h"
+#include "ui/announcer.h"
 #include "ui/cardart.h"
 #include "ui/cardimage.h"
 #include "ui/firstpaint.h"
+#include "ui/menukeys.h"
 #include "ui/ports.h"
 #include "ui/twips.h"
 
@@ -177,7 +179,16 @@ MainWindow::MainWindow(GameTable& table, Dialogs& dialogs, QWidget* parent)
         if (refresh != Refresh::Later && isVisible()) {
             area_->repaint();
         }
+        if (refresh != Refresh::Now) {
+            Announce(QString::fromStdString(table_.TakeSpeech()));
+        }
+        if (refresh == Refresh::BeforeDialog) {
+            // Said over the table, before the box takes the screen reader's attention.
+            Announcer::Instance().Flush();
+        }
     });
+    // A menu opened by Alt and its letter must not close on a late copy of the Alt press.
+    KeepMenusOpenOnLateAlt(menuBar());
     table_.Start();
 }
 
@@ -227,12 +238,17 @@ void MainWindow::BuildTable() {
         cards_[i]->setGeometry(TwipsRect(240 + 1200 * i, 1680, 1095, 1470));
     }
 
-    MakeLabel(area_, "Label1", "Bonus", TwipsRect(5280, 180, 615, 255), normal, false);
+    QLabel* bonusCaption =
+        MakeLabel(area_, "Label1", "Bonus", TwipsRect(5280, 180, 615, 255), normal, false);
     clockTick_ =
         MakeValueLabel(area_, "ClockTick", "Bonus", TwipsRect(6000, 120, 1095, 375), twelve);
-    MakeLabel(area_, "Label2", "Score", TwipsRect(5280, 645, 615, 255), normal, false);
+    QLabel* scoreCaption =
+        MakeLabel(area_, "Label2", "Score", TwipsRect(5280, 645, 615, 255), normal, false);
     totalScore_ =
         MakeValueLabel(area_, "TotalScore", "Score", TwipsRect(6000, 600, 1095, 375), twelve);
+    // Each caption labels its value for a screen reader, as a caption labels a box.
+    bonusCaption->setBuddy(clockTick_);
+    scoreCaption->setBuddy(totalScore_);
 
     static constexpr std::array<const char*, 3> kActionCaptions{"&Next", "&Hint", "&Solver"};
     static constexpr std::array<const char*, 3> kActionTips{
@@ -244,8 +260,8 @@ void MainWindow::BuildTable() {
         actions_[i]->setProperty("index", i);
     }
 
-    statusPanel_ =
-        MakeValueLabel(area_, "StatusPanel", "Status", TwipsRect(12, 3240, 7644, 420), big);
+    statusPanel_ = new StatusLineLabel(QStringLiteral("Status"), area_);
+    StyleLabel(statusPanel_, "StatusPanel", TwipsRect(12, 3240, 7644, 420), big, true);
 
     // Tab goes through the buttons in the table's order, in which ")" comes before "(", then
     // the cards as they lie, then the actions.
@@ -461,11 +477,19 @@ void MainWindow::MoveFocus(QWidget* focused) {
     }
     if (target != nullptr) {
         target->setFocus(Qt::OtherFocusReason);
-    } else if (focusWidget() != nullptr) {
-        // Nothing on the table can be used (the game is over): better no focus than a grayed
-        // button.
-        focusWidget()->clearFocus();
+    } else {
+        // Nothing on the table can be used (before the first game, after the last hand): better
+        // no focus than a grayed button, and the status line says what to do.
+        if (focusWidget() != nullptr) {
+            focusWidget()->clearFocus();
+        }
+        if (!statusSpoken_) {
+            Announce(QString::fromStdString(table_.Status()));
+            statusSpoken_ = true;
+        }
+        return;
     }
+    statusSpoken_ = false;
 }
 
 QWidget* MainWindow::FirstEnabledControl() const {

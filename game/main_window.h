@@ -19,6 +19,7 @@ class QFrame;
 namespace quorix {
 
 class AnnouncedLabel;
+class StatusLineLabel;
 class CardImage;
 class Dialogs;
 class GameTable;
@@ -74,6 +75,8 @@ private:
     int shownSize_ = 100;
     std::uint64_t focusedDeals_ = 0;
     bool shownEntry_ = false;
+    /// The status line was spoken because no control could take the focus.
+    bool statusSpoken_ = false;
 
     GameTable& table_;
     Dialogs& dialogs_;
@@ -83,7 +86,7 @@ private:
     AnnouncedLabel* handPanel_ = nullptr;
     AnnouncedLabel* clockTick_ = nullptr;
     AnnouncedLabel* totalScore_ = nullptr;
-    AnnouncedLabel* statusPanel_ = nullptr;
+    StatusLineLabel* statusPanel_ = nullptr;
     std::array<QPushButton*, 6> operators_{};
     std::array<QPushButton*, 3> actions_{};
     QPushButton* clearFormula_ = nullptr;

@@ -49,7 +49,9 @@ public:
 class AnnouncedLabelAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit AnnouncedLabelAccessible(AnnouncedLabel* label)
-        : QAccessibleWidget(label, QAccessible::StaticText) {}
+        : QAccessibleWidget(label, qobject_cast<StatusLineLabel*>(label) != nullptr
+                                       ? QAccessible::StatusBar
+                                       : QAccessible::StaticText) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface) {

@@ -21,7 +21,7 @@ void InstallAccessibleFactory();
 
 /// A label whose shown text is read as its value under a fixed name, and whose every change of
 /// text is announced, so that a screen reader hears "Right!" or a new bonus without hunting.
-class AnnouncedLabel final : public QLabel {
+class AnnouncedLabel : public QLabel {
     Q_OBJECT
 public:
     /// An empty label read as `accessibleName` (for example "Formula").
@@ -29,6 +29,15 @@ public:
     /// Shows `text`; when it differs from the shown one, tells assistive technology what was
     /// removed and what was inserted.
     void SetShownText(const QString& text);
+};
+
+/// The window's status line: an announced label that screen readers know as the status bar, so
+/// that their status-bar command reads it. A class of its own because Qt asks for a widget's
+/// accessible interface as soon as it is made, before any name or property could tell.
+class StatusLineLabel final : public AnnouncedLabel {
+    Q_OBJECT
+public:
+    using AnnouncedLabel::AnnouncedLabel;
 };
 
 /// Makes the keyboard focus show on `button` even where the style draws a focused button like

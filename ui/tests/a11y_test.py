@@ -189,7 +189,7 @@ def play(program):
     """The steps of the test; raises Failure at the first that does not hold."""
     app = find_application(program)
     main_window = window(app, "Quorix")
-    area = wait_for("the table", lambda: find(main_window, named("label", "Status")))
+    area = wait_for("the table", lambda: find(main_window, named("status bar", "Status")))
     table = area.parent
 
     def control(role, name):
@@ -197,7 +197,7 @@ def play(program):
         check(found is not None, "no %s named %r on the table" % (role, name))
         return found
 
-    status = control("label", "Status")
+    status = control("status bar", "Status")
     formula = control("label", "Formula")
     check(text_of(status) == "To start, select menu Game/New",
           "status before a game reads %r" % text_of(status))

@@ -195,7 +195,7 @@ void AccessibleTest::controlsReadAsWhatTheyAre_data() {
     QTest::newRow("hand") << "handPanel" << QAccessible::StaticText << "Hand";
     QTest::newRow("bonus") << "ClockTick" << QAccessible::StaticText << "Bonus";
     QTest::newRow("score") << "TotalScore" << QAccessible::StaticText << "Score";
-    QTest::newRow("status") << "StatusPanel" << QAccessible::StaticText << "Status";
+    QTest::newRow("status") << "StatusPanel" << QAccessible::StatusBar << "Status";
 }
 
 void AccessibleTest::controlsReadAsWhatTheyAre() {
