@@ -401,22 +401,27 @@ void MainWindow::Render() {
             cards_[i]->SetPicture(art, CardAccessibleName(picture));
             shownPicture_[i] = picture;
         }
-        cards_[i]->setEnabled(card.enabled);
     }
     shownRatio_ = ratio;
     shownSize_ = tableSize;
+    // What can be used is switched on first, the focus moved, and only then the rest switched
+    // off: Qt hands the focus of a control it disables on to the next one in the chain, and a
+    // screen reader would hear the focus run through the row of buttons going gray.
+    const std::vector<QWidget*> controls = Controls();
+    for (QWidget* control : controls) {
+        if (Usable(control)) {
+            control->setEnabled(true);
+        }
+    }
     MoveFocus(focused);
+    for (QWidget* control : controls) {
+        if (!Usable(control)) {
+            control->setEnabled(false);
+        }
+    }
     for (QAction* size : tableSizes_) {
         size->setChecked(size->data().toInt() == tableSize);
     }
-    for (QPushButton* button : operators_) {
-        button->setEnabled(table_.EntryEnabled());
-    }
-    actions_[0]->setEnabled(table_.NextEnabled());
-    actions_[1]->setEnabled(table_.HintEnabled());
-    actions_[2]->setEnabled(table_.SolverEnabled());
-    clearFormula_->setEnabled(table_.EntryEnabled());
-    noSolution_->setEnabled(table_.EntryEnabled());
 
     // Numbers become text here, where they are shown; a panel with nothing to show is empty.
     const auto number = [](std::optional<std::int64_t> value) {
@@ -452,7 +457,7 @@ void MainWindow::MoveFocus(QWidget* focused) {
         target = cards_[0];
     } else if (handEnded) {
         target = actions_[0];
-    } else if (playedCard != cards_.end() && !focused->isEnabled()) {
+    } else if (playedCard != cards_.end() && !Usable(focused)) {
         // The card just played: on to the next card still on the table, or, when all four went
         // into a formula that was not right, to Erase, the way on from there.
         target = clearFormula_;
@@ -460,42 +465,64 @@ void MainWindow::MoveFocus(QWidget* focused) {
             CardImage* next =
                 cards_[(static_cast<std::size_t>(playedCard - cards_.begin()) + step) %
                        cards_.size()];
-            if (next->isEnabled()) {
+            if (Usable(next)) {
                 target = next;
                 break;
             }
         }
     }
-    if (target == nullptr && focused != nullptr && focused->isEnabled()) {
+    if (target == nullptr && focused != nullptr && Usable(focused)) {
         if (focused != focusWidget()) {
             focused->setFocus(Qt::OtherFocusReason);
         }
         return;
     }
-    if (target == nullptr || !target->isEnabled()) {
+    if (target == nullptr || !Usable(target)) {
         target = FirstEnabledControl();
     }
-    if (target != nullptr) {
-        target->setFocus(Qt::OtherFocusReason);
-    } else {
-        // Nothing on the table can be used (before the first game, after the last hand): better
-        // no focus than a grayed button, and the status line says what to do.
-        if (focusWidget() != nullptr) {
-            focusWidget()->clearFocus();
+    // Nothing on the table can be used (before the first game, after the last hand): the status
+    // line takes the focus rather than a grayed button or nothing, so that a screen reader
+    // reads what it says, then and whenever the player asks where the focus is. It is no Tab
+    // stop; it only holds the focus while nothing else can.
+    (target != nullptr ? target : statusPanel_)->setFocus(Qt::OtherFocusReason);
+}
+
+std::vector<QWidget*> MainWindow::Controls() const {
+    std::vector<QWidget*> controls(cards_.begin(), cards_.end());
+    controls.insert(controls.end(), operators_.begin(), operators_.end());
+    controls.insert(controls.end(), actions_.begin(), actions_.end());
+    controls.push_back(clearFormula_);
+    controls.push_back(noSolution_);
+    return controls;
+}
+
+bool MainWindow::Usable(const QWidget* control) const {
+    for (int i = 0; i < 4; ++i) {
+        if (control == cards_[static_cast<std::size_t>(i)]) {
+            return table_.Card(i).enabled;
         }
-        if (!statusSpoken_) {
-            Announce(QString::fromStdString(table_.Status()));
-            statusSpoken_ = true;
-        }
-        return;
     }
-    statusSpoken_ = false;
+    if (control == actions_[0]) {
+        return table_.NextEnabled();
+    }
+    if (control == actions_[1]) {
+        return table_.HintEnabled();
+    }
+    if (control == actions_[2]) {
+        return table_.SolverEnabled();
+    }
+    if (control == clearFormula_ || control == noSolution_ ||
+        std::find(operators_.begin(), operators_.end(), control) != operators_.end()) {
+        return table_.EntryEnabled();
+    }
+    // Not a game control (a box's button, say): as it is now.
+    return control != statusPanel_ && control->isEnabled();
 }
 
 QWidget* MainWindow::FirstEnabledControl() const {
     // In the tab order, which begins with the operators and goes on to the cards and the actions.
     for (QWidget* widget = operators_[0];;) {
-        if (widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
+        if (Usable(widget) && (widget->focusPolicy() & Qt::TabFocus) &&
             area_->isAncestorOf(widget)) {
             return widget;
         }

@@ -56,10 +56,18 @@ private:
     void OpenTopTen();
     /// Keeps the keyboard focus, which was on `focused` before this render, on a sensible
     /// enabled control as the game moves on: the first card after a deal, the next card after
-    /// one is played, Erase when the cards went into a wrong formula, Next when a hand ends.
+    /// one is played, Erase when the cards went into a wrong formula, Next when a hand ends, the
+    /// status line while no control can be used.
     void MoveFocus(QWidget* focused);
-    /// The first enabled control in the tab order, or none.
+    /// The first control in the tab order that the game lets the player use, or none.
     QWidget* FirstEnabledControl() const;
+    /// The game's controls whose use the model switches on and off: cards, operators, actions,
+    /// Erase and No Solution.
+    std::vector<QWidget*> Controls() const;
+    /// Whether the model lets the player use `control` now, whatever the widget shows yet; for
+    /// anything but a game control, whether it is enabled (never for the status line, which
+    /// only holds the focus while nothing else can).
+    bool Usable(const QWidget* control) const;
     /// Keeps the table's geometry and fonts at its own size, which every table size scales.
     void RememberLayout();
     /// Lays the table out at `scale` times its own size.
@@ -75,8 +83,6 @@ private:
     int shownSize_ = 100;
     std::uint64_t focusedDeals_ = 0;
     bool shownEntry_ = false;
-    /// The status line was spoken because no control could take the focus.
-    bool statusSpoken_ = false;
 
     GameTable& table_;
     Dialogs& dialogs_;

@@ -10,6 +10,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -44,29 +45,10 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
-// The announced labels are static text whose content is also reachable through the text
-// interface: that is where AT-SPI clients read a label's text and hear its changes.
-class AnnouncedLabelAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+// The text of a label through the text interface: that is where AT-SPI clients read a label's
+// text and hear its changes.
+class LabelText : public QAccessibleTextInterface {
 public:
-    explicit AnnouncedLabelAccessible(AnnouncedLabel* label)
-        : QAccessibleWidget(label, qobject_cast<StatusLineLabel*>(label) != nullptr
-                                       ? QAccessible::StatusBar
-                                       : QAccessible::StaticText) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) {
-            return static_cast<QAccessibleTextInterface*>(this);
-        }
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value) {
-            return Shown();
-        }
-        return QAccessibleWidget::text(kind);
-    }
-
     // Nothing can be selected and there is no caret in a label.
     void selection(int, int* startOffset, int* endOffset) const override {
         *startOffset = 0;
@@ -91,9 +73,9 @@ public:
     int characterCount() const override { return static_cast<int>(Shown().size()); }
 
     QRect characterRect(int offset) const override {
-        const auto* label = static_cast<const QLabel*>(widget());
+        const QLabel* label = Label();
         const QString shown = Shown();
-        if (offset < 0 || offset >= shown.size()) {
+        if (label == nullptr || offset < 0 || offset >= shown.size()) {
             return {};
         }
         // Left-aligned and centred labels start their text at different places; the reader only
@@ -126,8 +108,131 @@ public:
         return {};
     }
 
+protected:
+    // The label whose text this is; none once it is gone.
+    virtual const QLabel* Label() const = 0;
+    QString Shown() const {
+        const QLabel* label = Label();
+        return label != nullptr ? label->text() : QString();
+    }
+};
+
+// The announced labels are static text whose content is also reachable through the text
+// interface.
+class AnnouncedLabelAccessible : public QAccessibleWidget, public LabelText {
+public:
+    explicit AnnouncedLabelAccessible(AnnouncedLabel* label,
+                                      QAccessible::Role role = QAccessible::StaticText)
+        : QAccessibleWidget(label, role) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) {
+            return Shown();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    using LabelText::text;
+
+protected:
+    const QLabel* Label() const override { return static_cast<const QLabel*>(widget()); }
+};
+
+// What the status line shows, as the one item inside the status bar: a screen reader's
+// status-bar command reads the items of a status bar, not the bar's own text, and so does its
+// presentation of a status bar that takes the focus.
+class StatusTextAccessible final : public QAccessibleInterface, public LabelText {
+public:
+    explicit StatusTextAccessible(QLabel* label) : label_(label) {}
+
+    bool isValid() const override { return !label_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return label_ != nullptr ? label_->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(label_.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name || kind == QAccessible::Value ? Shown() : QString();
+    }
+    using LabelText::text;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (label_ == nullptr) {
+            return {};
+        }
+        const QRect contents = label_->contentsRect();
+        return QRect(label_->mapToGlobal(contents.topLeft()), contents.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = label_ == nullptr || !label_->isVisible();
+        state.readOnly = true;
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                                  : nullptr;
+    }
+
+protected:
+    const QLabel* Label() const override { return label_.data(); }
+
 private:
-    QString Shown() const { return static_cast<const QLabel*>(widget())->text(); }
+    QPointer<QLabel> label_;
+};
+
+// The status line is a status bar holding its text as its one item; the bar keeps the text
+// itself as well, for clients that read the bar.
+class StatusLineAccessible final : public AnnouncedLabelAccessible {
+public:
+    explicit StatusLineAccessible(StatusLineLabel* label)
+        : AnnouncedLabelAccessible(label, QAccessible::StatusBar) {}
+    ~StatusLineAccessible() override {
+        if (textId_ != 0) {
+            QAccessible::deleteAccessibleInterface(textId_);
+        }
+    }
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        if (index != 0) {
+            return nullptr;
+        }
+        if (textId_ == 0) {
+            textId_ = QAccessible::registerAccessibleInterface(
+                new StatusTextAccessible(static_cast<QLabel*>(widget())));
+        }
+        return QAccessible::accessibleInterface(textId_);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && textId_ != 0 &&
+                       child == QAccessible::accessibleInterface(textId_)
+                   ? 0
+                   : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QAccessibleInterface* text = child(0);
+        return text != nullptr && text->rect().contains(x, y) ? text : nullptr;
+    }
+
+private:
+    mutable QAccessible::Id textId_ = 0;
 };
 
 // A link reads as one, and its press action follows it.
@@ -173,6 +278,9 @@ public:
 QAccessibleInterface* QuorixAccessibleFactory(const QString&, QObject* object) {
     if (auto* card = qobject_cast<CardImage*>(object)) {
         return new CardAccessible(card);
+    }
+    if (auto* status = qobject_cast<StatusLineLabel*>(object)) {
+        return new StatusLineAccessible(status);
     }
     if (auto* label = qobject_cast<AnnouncedLabel*>(object)) {
         return new AnnouncedLabelAccessible(label);

@@ -31,9 +31,11 @@ public:
     void SetShownText(const QString& text);
 };
 
-/// The window's status line: an announced label that screen readers know as the status bar, so
-/// that their status-bar command reads it. A class of its own because Qt asks for a widget's
-/// accessible interface as soon as it is made, before any name or property could tell.
+/// The window's status line: an announced label that screen readers know as the status bar,
+/// with its text as the bar's one item, so that their status-bar command reads it and so that
+/// the text is heard when the bar itself takes the focus. A class of its own because Qt asks for
+/// a widget's accessible interface as soon as it is made, before any name or property could
+/// tell.
 class StatusLineLabel final : public AnnouncedLabel {
     Q_OBJECT
 public:

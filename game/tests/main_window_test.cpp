@@ -87,6 +87,7 @@ private slots:
     void outlines();
     void keyboardAlonePlaysTheTenthHand();
     void focusGoesToNextWhenAHandEnds();
+    void statusLineHoldsTheFocusWhileNothingCanBeUsed();
     void startState();
     void newGameShowsFaces();
     void cardAndOperatorClicks();
@@ -198,6 +199,38 @@ void MainWindowTest::focusGoesToNextWhenAHandEnds() {
     QCOMPARE(window->focusWidget()->objectName(), QStringLiteral("ActionCtrl0"));
     QTest::keyClick(window->focusWidget(), Qt::Key_Space);
     QCOMPARE(table.model->State().handNumber, 5);
+    QCOMPARE(window->focusWidget()->objectName(), QStringLiteral("Card0"));
+}
+
+// Before the first game and after the last hand no control can be used: the status line holds
+// the focus then, and the focus goes there straight, not through the row of buttons going gray.
+void MainWindowTest::statusLineHoldsTheFocusWhileNothingCanBeUsed() {
+    Table table;
+    QWidget* window = table.window.get();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto* status = table.Find<QWidget>("StatusPanel");
+    QCOMPARE(window->focusWidget(), status);
+    QVERIFY(!(status->focusPolicy() & Qt::TabFocus));
+
+    table.DealHand(10);
+    QCOMPARE(window->focusWidget()->objectName(), QStringLiteral("Card0"));
+    QTest::keyClick(window->focusWidget(), Qt::Key_Space);
+    table.Find<QWidget>("ActionCtrl2")->setFocus();
+    QStringList focusPath;
+    const auto connection =
+        connect(qApp, &QApplication::focusChanged, this, [&focusPath](QWidget*, QWidget* now) {
+            focusPath << (now != nullptr ? now->objectName() : "none");
+        });
+    QTest::keyClick(window->focusWidget(), Qt::Key_Space); // the Solver ends the last hand
+    disconnect(connection);
+    QVERIFY(!table.model->SolverEnabled());
+    QCOMPARE(focusPath, QStringList{"StatusPanel"});
+    // Tab finds nothing else to go to.
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    QCOMPARE(window->focusWidget(), status);
+
+    table.Menu("START");
     QCOMPARE(window->focusWidget()->objectName(), QStringLiteral("Card0"));
 }
 

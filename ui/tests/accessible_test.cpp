@@ -147,6 +147,7 @@ private slots:
     void cardsFollowTheModel();
     void cardPressIsAClick();
     void labelsShowTheirTextAsValue();
+    void statusBarHoldsItsTextAsItsItem();
     void changesAreAnnounced();
     void checkSpecialResultIsAnnounced();
     void focusIsVisible();
@@ -274,6 +275,38 @@ void AccessibleTest::labelsShowTheirTextAsValue() {
         QCOMPARE(content->text(1, 99), text.mid(1));
     }
     QCOMPARE(table.Accessible("StatusPanel")->text(QAccessible::Value), table.Text("StatusPanel"));
+}
+
+// A screen reader's status-bar command, and its reading of a focused status bar, read the
+// items inside the bar: the status line's text is its one item.
+void AccessibleTest::statusBarHoldsItsTextAsItsItem() {
+    Table table;
+    QAccessibleInterface* bar = table.Accessible("StatusPanel");
+    QCOMPARE(bar->childCount(), 1);
+    QAccessibleInterface* item = bar->child(0);
+    QVERIFY(item != nullptr);
+    QCOMPARE(item->role(), QAccessible::StaticText);
+    QCOMPARE(item->parent(), bar);
+    QCOMPARE(bar->indexOfChild(item), 0);
+    QVERIFY(!item->state().invisible);
+    QVERIFY(bar->rect().contains(item->rect()));
+    QCOMPARE(bar->childAt(item->rect().center().x(), item->rect().center().y()), item);
+
+    const auto reads = [item](const QString& text) {
+        QCOMPARE(item->text(QAccessible::Name), text);
+        QAccessibleTextInterface* content = item->textInterface();
+        QVERIFY(content != nullptr);
+        QCOMPARE(content->text(0, -1), text);
+        QCOMPARE(content->characterCount(), text.size());
+    };
+    reads(QStringLiteral("To start, select menu Game/New"));
+    table.DealHand(3);
+    qobject_cast<QPushButton*>(table.Find("MOperator0"))->click();
+    // The item follows the line, and is the same item throughout.
+    QCOMPARE(bar->child(0), item);
+    reads(QStringLiteral("Select a numeric number"));
+    qobject_cast<QPushButton*>(table.Find("ClearFormula"))->click();
+    reads(QString());
 }
 
 void AccessibleTest::changesAreAnnounced() {

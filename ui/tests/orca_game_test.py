@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The game as a blind player meets it, heard through Orca: the window is announced, the Game
-menu opens by its access key and reads its items, Escape closes it, Game/Exit ends the game.
+"""The game as a blind player meets it, heard through Orca: the window is announced with the
+status line, the Game menu opens by its access key and reads its items, Escape closes it,
+Game/Exit ends the game.
 
 Run by orca_session.sh:  orca_game_test.py PATH-TO-QUORIX.  A failed check ends the run with
 what was expected and what Orca said instead; the whole transcript is printed either way.
@@ -19,6 +20,9 @@ def play(orca, quorix):
     orca.expect(r"^Quorix frame\.$")
     if not game.running():
         raise Failure("quorix ended at once: %s" % game.output())
+    # Nothing on the table can be used yet: the status line has the focus and is read.
+    orca.expect(r"^Status statusbar\.$")
+    orca.expect(r"^To start, select menu Game/New\.$")
     orca.settle()
 
     # The Game menu by its access key, Alt held down as a player holds it: the first item is
@@ -33,7 +37,10 @@ def play(orca, quorix):
     # Escape leaves the menu open at the bar: Down opens it again at its first item.
     orca.press_expect("Escape", r"^escape$")
     orca.press_expect("Down", r"^New\.$")
+    # Out of the menu bar, the focus is back on the status line. Orca drops a focus change
+    # that a later one overtakes, so the next key waits until it has been heard.
     orca.press("Escape", "Escape")
+    orca.expect(r"^Status statusbar\.$")
     orca.settle()
 
     # Game/Exit by the keyboard; the program ends well.
