@@ -527,9 +527,11 @@ void GameTable::CheckFormula() {
         return;
     }
     formula_.append(static_cast<std::size_t>(std::max<int>(state_.openBrackets, 0)), ')');
-    Notify(Refresh::BeforeDialog); // the evaluator's message may be shown over the table
     const EvalResult result = EvaluateFormula(formula_, random_);
     if (!result.ok()) {
+        // The evaluator's message is shown over the table: the formula is seen and heard
+        // first. Otherwise the formula is heard once, with its verdict.
+        Notify(Refresh::BeforeDialog);
         dialogs_.MessageBox(result.message());
     }
     const double value = result.value();

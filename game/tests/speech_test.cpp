@@ -3,6 +3,8 @@
 #include "game/tests/table_fixture.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace quorix {
 namespace {
@@ -50,6 +52,43 @@ TEST_F(GameTableTest, EachActionIsSpokenOnceAsOneUtterance) {
         SCOPED_TRACE(step.what);
         step.act();
         EXPECT_EQ(table.TakeSpeech(), step.spoken);
+    }
+}
+
+// The window speaks what the table says at each notice but the one before a sound (which only
+// paints): the fourth card is heard once, formula and verdict together, and only a box that
+// opens over the table has the formula heard on its own first.
+TEST_F(GameTableTest, TheJudgedFormulaIsHeardOnceWithItsVerdict) {
+    std::vector<std::string> heard;
+    table.SetChangeHandler([this, &heard](Refresh refresh) {
+        if (refresh != Refresh::Now) {
+            if (std::string said = table.TakeSpeech(); !said.empty()) {
+                heard.push_back(refresh == Refresh::BeforeDialog ? "before box: " + said : said);
+            }
+        }
+    });
+    const struct {
+        const char* what;
+        const char* entered;
+        std::vector<std::string> spoken;
+    } cases[] = {
+        {"right", "1x2x3x4", {"1x2x3x4 = 24. Right! Hand score 70000, total 70000. Hand over."}},
+        {"wrong, with a bracket closed", "(1+2+3x4", {"(1+2+3x4) = 15. Wrong, try again!"}},
+        {"the evaluator's message",
+         "1%(2-2)x3",
+         {"before box: 1%(2-2)x3", "1%(2-2)x3 = 0. Wrong, try again!"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewGame({{1, 2, 3, 4}, {1, 2, 2, 3}});
+        if (std::string(c.entered).find("2-2") != std::string::npos) {
+            table.Next();
+        }
+        const std::string entered = c.entered;
+        Enter(entered.substr(0, entered.size() - 1));
+        heard.clear();
+        Enter(entered.substr(entered.size() - 1));
+        EXPECT_EQ(heard, c.spoken);
     }
 }
 

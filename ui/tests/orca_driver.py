@@ -51,6 +51,12 @@ class Utterance:
         self.text = raw.strip()
         self.voice = voice
 
+    @property
+    def key_echo(self):
+        """Whether this is Orca echoing a key ("plus ", "left shift "): Orca ends those with a
+        blank, and nothing a program has it say."""
+        return self.raw.endswith(" ")
+
     def __repr__(self):
         voice = " (%s)" % self.voice if self.voice else ""
         return "%d %.3f %r%s" % (self.index, self.seconds, self.text, voice)
@@ -281,14 +287,18 @@ class OrcaDriver:
         except OSError:
             return False
 
-    def wait_for(self, predicate, what, timeout=DEFAULT_TIMEOUT, start=None):
+    def wait_for(self, predicate, what, timeout=DEFAULT_TIMEOUT, start=None, echo=True):
         """Waits until an utterance at or after `start` (the current position when None)
-        satisfies `predicate`; returns it and moves the position past it."""
+        satisfies `predicate`; returns it and moves the position past it. With `echo` false,
+        Orca's echo of the keys pressed is passed over: a typed "8" is not the program saying
+        "8"."""
         start = self.position if start is None else start
         deadline = time.monotonic() + timeout
         while True:
             self.speech.read()
             for utterance in self.speech.utterances[start:]:
+                if not echo and utterance.key_echo:
+                    continue
                 if predicate(utterance.text):
                     self.position = utterance.index + 1
                     return utterance
@@ -301,19 +311,55 @@ class OrcaDriver:
         raise Failure("did not hear %s within %.1f s; heard instead: %s"
                       % (what, timeout, self._describe(start)))
 
-    def expect(self, pattern, timeout=DEFAULT_TIMEOUT, start=None):
+    def expect(self, pattern, timeout=DEFAULT_TIMEOUT, start=None, echo=True):
         """Waits until Orca says something matching the regular expression `pattern`
-        (searched, so anchor it with ^ and $ to match a whole utterance)."""
+        (searched, so anchor it with ^ and $ to match a whole utterance); with `echo` false,
+        only what the program has it say counts, not the echo of a key."""
         regex = re.compile(pattern)
         return self.wait_for(lambda text: regex.search(text) is not None,
-                             "speech matching %r" % pattern, timeout, start)
+                             "speech matching %r" % pattern, timeout, start, echo)
 
-    def press_expect(self, keys, pattern, timeout=DEFAULT_TIMEOUT):
+    def expect_all(self, patterns, timeout=DEFAULT_TIMEOUT, start=None, echo=False):
+        """Waits until Orca has said something matching each of `patterns`, in any order, after
+        `start` (the current position when None), each by an utterance of its own; returns the
+        utterances in the order of `patterns` and moves the position past the last of them.
+        Key echoes count only with `echo` true."""
+        start = self.position if start is None else start
+        regexes = [re.compile(pattern) for pattern in patterns]
+        found = [None] * len(regexes)
+        deadline = time.monotonic() + timeout
+        while True:
+            self.speech.read()
+            taken = set(u.index for u in found if u is not None)
+            for i, regex in enumerate(regexes):
+                if found[i] is not None:
+                    continue
+                for utterance in self.speech.utterances[start:]:
+                    if utterance.index in taken or (not echo and utterance.key_echo):
+                        continue
+                    if regex.search(utterance.text):
+                        found[i] = utterance
+                        taken.add(utterance.index)
+                        break
+            if all(u is not None for u in found):
+                self.position = max(u.index for u in found) + 1
+                return found
+            if time.monotonic() >= deadline:
+                break
+            if not self._orca_alive():
+                raise Failure("Orca died while waiting for %s; heard: %s"
+                              % (patterns, self._describe(start)))
+            time.sleep(POLL_SECONDS)
+        missing = [patterns[i] for i, u in enumerate(found) if u is None]
+        raise Failure("did not hear %s within %.1f s; heard instead: %s"
+                      % (" and ".join(repr(p) for p in missing), timeout, self._describe(start)))
+
+    def press_expect(self, keys, pattern, timeout=DEFAULT_TIMEOUT, echo=True):
         """Presses `keys` (one chord or a list of them) and waits for speech matching
-        `pattern` that comes after the press."""
+        `pattern` that comes after the press (not a key's echo, with `echo` false)."""
         self.mark()
         self.press(*([keys] if isinstance(keys, str) else keys))
-        return self.expect(pattern, timeout)
+        return self.expect(pattern, timeout, echo=echo)
 
     def count(self, pattern, start, end=None):
         """How many utterances from index `start` up to `end` match `pattern`."""
