@@ -5,6 +5,7 @@
 #include "game/table.h"
 #include "media/lazyaudio.h"
 #include "media/settings.h"
+#include "topten/speech.h"
 #include "topten/topten_file.h"
 #include "ui/firstpaint.h"
 #include "ui/paths.h"
@@ -124,7 +125,8 @@ int main(int argc, char* argv[]) {
     // music commands wait in LazyAudio.
     quorix::LazyAudio audio(quorix::DataFolder() / "quorix.abc");
     quorix::QtSettingsStore settings;
-    quorix::FileTopTen topTen(dialogs, clock);
+    // Where a saved name stands is spoken once the name box has closed; nothing shows it.
+    quorix::FileTopTen topTen(dialogs, clock, quorix::PlayerTopTen(), quorix::SpokenSavedPlace());
     quorix::GameTable table(dialogs, clock, random, audio.Waves(), audio.Music(), settings, topTen);
 
     quorix::MainWindow window(table, dialogs);
