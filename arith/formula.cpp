@@ -3,8 +3,6 @@
 // and the value written the way the player reads it.
 #include "arith/formula.h"
 
-#include "arith/eval.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -23,13 +21,13 @@ std::string FormulaText(std::span<const Token> tokens) {
     return text;
 }
 
-double EvaluateFormula(std::string& formula, Dialogs& dialogs, Random& random) {
+EvalResult EvaluateFormula(std::string_view formula, Random& random) {
     // Only the lower-case "x" is the multiplication key; an upper-case "X" stays, so that the
     // evaluator names it in its message instead of silently accepting it.
-    std::replace(formula.begin(), formula.end(), 'x', '*');
-    std::replace(formula.begin(), formula.end(), '%', '/');
-    double value = 0.0;
-    return Evaluate(formula, value, dialogs, random) ? value : 0.0;
+    std::string mapped(formula);
+    std::replace(mapped.begin(), mapped.end(), 'x', '*');
+    std::replace(mapped.begin(), mapped.end(), '%', '/');
+    return Evaluate(mapped, random);
 }
 
 std::string ShownValue(double value) {

@@ -2,11 +2,14 @@
 // Formula evaluation and the one comparison by which anything "makes 24".
 #pragma once
 
+#include "arith/eval.h"
 #include "ui/ports.h"
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -41,10 +44,10 @@ using Formula = std::vector<Token>;
 /// The display text of `tokens`: their texts one after another, without blanks.
 std::string FormulaText(std::span<const Token> tokens);
 
-/// The value of a display formula: rewrites every lower-case "x" to "*" and every "%" to "/" in
-/// `formula` (in place), then evaluates it. Answers 0 when the evaluator rejects the text (it has
-/// then already shown its message through `dialogs`).
-double EvaluateFormula(std::string& formula, Dialogs& dialogs, Random& random);
+/// The value of a display formula: the evaluation of `formula` with every lower-case "x" read as
+/// "*" and every "%" as "/"; or, when the evaluator rejects it, the evaluator's message (and the
+/// value 0), which the caller shows.
+EvalResult EvaluateFormula(std::string_view formula, Random& random);
 
 /// A formula's value as the game writes it after " = " when it does not make 24: more than 0.05
 /// above the whole number below it, with exactly two decimals, an exact half of the second
@@ -60,9 +63,8 @@ std::string ShownValue(double value);
 /// of fractions such as 8/3.
 template <class A, class B>
 requires std::is_arithmetic_v<A> && std::is_arithmetic_v<B>
-constexpr bool NearlyEqual(A a, B b) {
-    const auto d = a - b;
-    return (d < 0 ? -d : d) < 0.001;
+bool NearlyEqual(A a, B b) {
+    return std::fabs(a - b) < 0.001;
 }
 
 } // namespace quorix

@@ -7,41 +7,12 @@
 
 namespace quorix {
 
-namespace {
-
-// The solver's answer as tokens: its text up to "=24", each card value and symbol one token.
-std::optional<Formula> Tokens(const std::string& solution) {
-    if (solution.find('=') == std::string::npos) {
-        return std::nullopt;
-    }
-    Formula tokens;
-    for (std::size_t at = 0; solution[at] != '='; ++at) {
-        const char ch = solution[at];
-        if (ch >= '0' && ch <= '9') {
-            int value = ch - '0';
-            while (solution[at + 1] >= '0' && solution[at + 1] <= '9') {
-                value = value * 10 + (solution[++at] - '0');
-            }
-            tokens.push_back(Token::Number(value));
-        } else if (ch == '(') {
-            tokens.push_back(Token::Open());
-        } else if (ch == ')') {
-            tokens.push_back(Token::Close());
-        } else {
-            tokens.push_back(Token::Operator(ch));
-        }
-    }
-    return tokens;
-}
-
-} // namespace
-
 std::optional<Formula> GameTable::SolveCurrentHand() const {
     // From the deck, in table order, so that the answer does not depend on which cards the
     // player has used so far.
     const int hand = state_.handNumber;
-    return Tokens(FindSolution(CardValue(deck_.At(hand, 1)), CardValue(deck_.At(hand, 2)),
-                               CardValue(deck_.At(hand, 3)), CardValue(deck_.At(hand, 4))));
+    return FindSolution(CardValue(deck_.At(hand, 1)), CardValue(deck_.At(hand, 2)),
+                        CardValue(deck_.At(hand, 3)), CardValue(deck_.At(hand, 4)));
 }
 
 void GameTable::Hint() {

@@ -4,7 +4,9 @@
 
 #include "about/about_window.h"
 #include "game/table.h"
-#include "solver/formcheck.h"
+#include "record/review_window.h"
+#include "record/statistics_window.h"
+#include "solver/check_window.h"
 #include "topten/topten_file.h"
 #include "topten/topten_window.h"
 #include "ui/accessible.h"
@@ -15,6 +17,7 @@
 #include "ui/twips.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -22,9 +25,12 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QWindow>
 
+#include <algorithm>
 #include <exception>
 
 namespace quorix {
@@ -48,6 +54,11 @@ public:
         update();
     }
 
+    /// Draws a one-pixel outline around `place` (in pixels at the table's own size). The
+    /// outlines group the controls for the eye only: painted, not widgets, they are nothing a
+    /// screen reader would stop at.
+    void AddOutline(const QRect& place) { outlines_.push_back(place); }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
@@ -59,9 +70,20 @@ protected:
             backingRatio_ = ratio;
         }
         painter.drawPixmap(QPoint(0, 0), backing_);
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 0));
+        painter.setBrush(Qt::NoBrush);
+        for (const QRect& outline : outlines_) {
+            const int left = qRound(outline.left() * scale_);
+            const int top = qRound(outline.top() * scale_);
+            const int right = qRound((outline.left() + outline.width()) * scale_) - 1;
+            const int bottom = qRound((outline.top() + outline.height()) * scale_) - 1;
+            painter.drawRect(
+                QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(0, 0, -1, -1));
+        }
     }
 
 private:
+    std::vector<QRect> outlines_;
     QPixmap backing_;
     qreal backingRatio_ = 0.0;
     qreal scale_ = 1.0;
@@ -118,17 +140,6 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const char* captio
     return button;
 }
 
-// A rectangle outline (Shape1, Shape2) that never takes a click meant for the controls in it.
-void MakeOutline(QWidget* parent, const char* name, const QRect& place) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QString::fromUtf8(name));
-    frame->setGeometry(place);
-    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-    frame->setLineWidth(1);
-    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    frame->lower();
-}
-
 } // namespace
 
 MainWindow::MainWindow(GameTable& table, Dialogs& dialogs, QWidget* parent)
@@ -180,8 +191,9 @@ void MainWindow::BuildTable() {
     area_->setFixedSize(TwipsToPixels(kAreaWidthTwips), TwipsToPixels(kAreaHeightTwips));
     setCentralWidget(area_);
 
-    MakeOutline(area_, "Shape2", TwipsRect(0, 0, 5175, 3255));
-    MakeOutline(area_, "Shape1", TwipsRect(5160, 0, 2507, 3255));
+    // Shape2 around the formula and the cards, Shape1 around the score and the actions.
+    static_cast<TableArea*>(area_)->AddOutline(TwipsRect(0, 0, 5175, 3255));
+    static_cast<TableArea*>(area_)->AddOutline(TwipsRect(5160, 0, 2507, 3255));
 
     const QFont big = SansSerifBold(13.5);
     const QFont twelve = SansSerifBold(12);
@@ -235,10 +247,12 @@ void MainWindow::BuildTable() {
     statusPanel_ =
         MakeValueLabel(area_, "StatusPanel", "Status", TwipsRect(12, 3240, 7644, 420), big);
 
-    // Tab goes through the buttons in the table's order, in which ")" comes before "(".
-    const std::array<QWidget*, 11> tabOrder{
-        operators_[0], operators_[1], operators_[2], operators_[3], operators_[5], operators_[4],
-        noSolution_,   clearFormula_, actions_[0],   actions_[1],   actions_[2]};
+    // Tab goes through the buttons in the table's order, in which ")" comes before "(", then
+    // the cards as they lie, then the actions.
+    const std::array<QWidget*, 15> tabOrder{
+        operators_[0], operators_[1], operators_[2], operators_[3], operators_[5],
+        operators_[4], noSolution_,   clearFormula_, cards_[0],     cards_[1],
+        cards_[2],     cards_[3],     actions_[0],   actions_[1],   actions_[2]};
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
@@ -254,6 +268,24 @@ void MainWindow::BuildMenus() {
     connect(deal, &QAction::triggered, this, [this] { table_.AskForDeal(); });
     topTen_ = game->addAction(QStringLiteral("&Top Ten"));
     topTen_->setObjectName(QStringLiteral("TOPTEN"));
+    // The look back at the game and the player's record open like the Top Ten, beside it.
+    QAction* review = game->addAction(QStringLiteral("&Review"));
+    review->setObjectName(QStringLiteral("REVIEW"));
+    connect(review, &QAction::triggered, this, [this] {
+        RunWhileHidden([this] {
+            FormReview dialog(table_.Game(), RecordPath(), this);
+            dialog.SetReplay([this](std::int32_t number) { table_.PlayDeal(number); });
+            dialog.exec();
+        });
+    });
+    QAction* statistics = game->addAction(QStringLiteral("&Statistics"));
+    statistics->setObjectName(QStringLiteral("STATISTICS"));
+    connect(statistics, &QAction::triggered, this, [this] {
+        RunWhileHidden([this] {
+            FormStatistics dialog(RecordPath(), this);
+            dialog.exec();
+        });
+    });
     exit_ = game->addAction(QStringLiteral("E&xit"));
     exit_->setObjectName(QStringLiteral("MenuEXIT"));
 
@@ -309,13 +341,17 @@ void MainWindow::ConnectControls() {
     }
 
     connect(start_, &QAction::triggered, this, [this] { table_.NewGame(); });
+    // The bonus changes twice a second; a screen-reader user asks for it rather than hears it.
+    auto* standing = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    standing->setObjectName(QStringLiteral("SpeakStanding"));
+    connect(standing, &QShortcut::activated, this, [this] { table_.SpeakStanding(); });
     connect(topTen_, &QAction::triggered, this, &MainWindow::OpenTopTen);
     connect(exit_, &QAction::triggered, this, &QWidget::close);
     connect(background_, &QAction::triggered, this, [this] { table_.ToggleMusic(); });
     connect(soundEffect_, &QAction::triggered, this, [this] { table_.ToggleSoundEffects(); });
     connect(check_, &QAction::triggered, this, [this] {
         RunWhileHidden([this] {
-            FormCheck dialog(this);
+            CheckWindow dialog(this);
             dialog.exec();
         });
     });
@@ -328,6 +364,8 @@ void MainWindow::ConnectControls() {
 }
 
 void MainWindow::Render() {
+    // Taken before any control is disabled, since Qt moves the focus off a control it disables.
+    QWidget* const focused = focusWidget();
     const int tableSize = table_.TableSize();
     if (tableSize != shownSize_) {
         ApplyTableSize(tableSize / 100.0);
@@ -351,6 +389,7 @@ void MainWindow::Render() {
     }
     shownRatio_ = ratio;
     shownSize_ = tableSize;
+    MoveFocus(focused);
     for (QAction* size : tableSizes_) {
         size->setChecked(size->data().toInt() == tableSize);
     }
@@ -382,6 +421,63 @@ void MainWindow::Render() {
             timer1_.start();
         } else {
             timer1_.stop();
+        }
+    }
+}
+
+void MainWindow::MoveFocus(QWidget* focused) {
+    const bool entry = table_.EntryEnabled();
+    const bool handEnded = shownEntry_ && !entry;
+    shownEntry_ = entry;
+    QWidget* target = nullptr;
+    const auto playedCard = std::find(cards_.begin(), cards_.end(), focused);
+    if (table_.Deals() != focusedDeals_) {
+        focusedDeals_ = table_.Deals();
+        target = cards_[0];
+    } else if (handEnded) {
+        target = actions_[0];
+    } else if (playedCard != cards_.end() && !focused->isEnabled()) {
+        // The card just played: on to the next card still on the table, or, when all four went
+        // into a formula that was not right, to Erase, the way on from there.
+        target = clearFormula_;
+        for (std::size_t step = 1; step < cards_.size(); ++step) {
+            CardImage* next =
+                cards_[(static_cast<std::size_t>(playedCard - cards_.begin()) + step) %
+                       cards_.size()];
+            if (next->isEnabled()) {
+                target = next;
+                break;
+            }
+        }
+    }
+    if (target == nullptr && focused != nullptr && focused->isEnabled()) {
+        if (focused != focusWidget()) {
+            focused->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    if (target == nullptr || !target->isEnabled()) {
+        target = FirstEnabledControl();
+    }
+    if (target != nullptr) {
+        target->setFocus(Qt::OtherFocusReason);
+    } else if (focusWidget() != nullptr) {
+        // Nothing on the table can be used (the game is over): better no focus than a grayed
+        // button.
+        focusWidget()->clearFocus();
+    }
+}
+
+QWidget* MainWindow::FirstEnabledControl() const {
+    // In the tab order, which begins with the operators and goes on to the cards and the actions.
+    for (QWidget* widget = operators_[0];;) {
+        if (widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
+            area_->isAncestorOf(widget)) {
+            return widget;
+        }
+        widget = widget->nextInFocusChain();
+        if (widget == operators_[0]) {
+            return nullptr;
         }
     }
 }
@@ -459,9 +555,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::RunWhileHidden(const std::function<void()>& openDialog) {
     // Nothing is paused meanwhile: the timer and the music go on while the window is hidden.
+    const QPointer<QWidget> focused = focusWidget();
     hide();
     openDialog();
     show();
+    // Back where the player was, or on the first control that can be used now.
+    if (focused != nullptr && focused->isEnabled()) {
+        focused->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget* first = FirstEnabledControl()) {
+        first->setFocus(Qt::OtherFocusReason);
+    }
     // Showing a window again does not give it the keyboard, least of all without a window
     // manager to do it: ask for it, so that typing goes on where it left off.
     raise();

@@ -53,6 +53,12 @@ private:
     /// Hides this window while `openDialog` runs its modal window, then shows it again.
     void RunWhileHidden(const std::function<void()>& openDialog);
     void OpenTopTen();
+    /// Keeps the keyboard focus, which was on `focused` before this render, on a sensible
+    /// enabled control as the game moves on: the first card after a deal, the next card after
+    /// one is played, Erase when the cards went into a wrong formula, Next when a hand ends.
+    void MoveFocus(QWidget* focused);
+    /// The first enabled control in the tab order, or none.
+    QWidget* FirstEnabledControl() const;
     /// Keeps the table's geometry and fonts at its own size, which every table size scales.
     void RememberLayout();
     /// Lays the table out at `scale` times its own size.
@@ -66,6 +72,8 @@ private:
     std::vector<Placed> layout_;
     std::vector<QAction*> tableSizes_;
     int shownSize_ = 100;
+    std::uint64_t focusedDeals_ = 0;
+    bool shownEntry_ = false;
 
     GameTable& table_;
     Dialogs& dialogs_;

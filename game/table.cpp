@@ -361,6 +361,7 @@ void GameTable::DealNextHand() {
         record.cards[static_cast<std::size_t>(k)] = deck_.At(state_.handNumber, k + 1);
     }
     record.ending = HandEnding::InPlay;
+    ++deals_;
     nextEnabled_ = true;
     SetEntryEnabled(true);
     ResetEntry();
@@ -526,9 +527,12 @@ void GameTable::CheckFormula() {
         return;
     }
     formula_.append(static_cast<std::size_t>(std::max<int>(state_.openBrackets, 0)), ')');
-    std::string copy = formula_;
-    Notify(Refresh::BeforeDialog); // the evaluator may show a message box over the table
-    const double value = EvaluateFormula(copy, dialogs_, random_);
+    Notify(Refresh::BeforeDialog); // the evaluator's message may be shown over the table
+    const EvalResult result = EvaluateFormula(formula_, random_);
+    if (!result.ok()) {
+        dialogs_.MessageBox(result.message());
+    }
+    const double value = result.value();
     if (NearlyEqual(value, 24.0)) {
         EndHand(formula_ + " = 24", HandEnding::Solved);
         return;

@@ -168,6 +168,9 @@ public:
     const GameState& State() const { return state_; }
     /// The deck of the current game.
     const Deck& CurrentDeck() const { return deck_; }
+    /// How many hands have been dealt since the table started: changes with every deal, also
+    /// when a replayed deal puts the same cards on the table again.
+    std::uint64_t Deals() const { return deals_; }
     /// The current game, or the last one when none is in play, hand by hand so far.
     const GameRecord& Game() const { return game_; }
     /// Whether a game is in play: dealt and its tenth hand not yet ended.
@@ -252,6 +255,7 @@ private:
     bool soundEffectsOn_ = true;
     bool clockRunning_ = false;
     int tableSize_ = 100;
+    std::uint64_t deals_ = 0;
     GameRecord game_;
     bool gameInPlay_ = false;
 

@@ -97,14 +97,10 @@ void Fail(std::string_view message) {
     std::cerr << kProgram << ": " << message << '\n';
 }
 
-/// Shows the evaluator's messages on standard error, one line each, and remembers that the
-/// formula was rejected.
+/// Shows the evaluator's messages on standard error, one line each.
 class StderrDialogs final : public quorix::Dialogs {
 public:
-    bool shown = false;
-
     void MessageBox(const std::string& text) override {
-        shown = true;
         // The evaluator's messages quote at most one token, as '...', which may be a word or
         // number as long as the whole formula: it is quoted again, shortened and escaped.
         const std::size_t open = text.find('\'');
@@ -154,7 +150,7 @@ bool SolveWords(const std::vector<std::string_view>& words, std::string& answer,
             return false;
         v[i] = *value;
     }
-    answer = quorix::FindSolution(v[0], v[1], v[2], v[3]);
+    answer = quorix::SolutionText(quorix::FindSolution(v[0], v[1], v[2], v[3]));
     return true;
 }
 
@@ -278,13 +274,15 @@ std::string GameValueText(double value) {
 /// Prints the value of a display formula and whether it makes 24; a formula the evaluator
 /// rejects gets the evaluator's message on standard error and exit status 1.
 int CheckFormula(const std::string& formula) {
-    StderrDialogs dialogs;
     quorix::SharedRandom random;
     random.SeedFromClock();
-    std::string text = formula;
-    const double value = quorix::EvaluateFormula(text, dialogs, random);
-    if (dialogs.shown)
+    const quorix::EvalResult result = quorix::EvaluateFormula(formula, random);
+    if (!result.ok()) {
+        StderrDialogs dialogs;
+        dialogs.MessageBox(result.message());
         return 1;
+    }
+    const double value = result.value();
     std::cout << formula << " = " << GameValueText(value)
               << (quorix::NearlyEqual(value, 24) ? ", makes 24" : ", does not make 24") << '\n';
     return 0;

@@ -12,6 +12,7 @@ packages=(
   xvfb xdotool imagemagick xauth x11-utils fonts-dejavu-core
   dpkg-dev fakeroot file lintian desktop-file-utils appstream inotify-tools libxml2-utils man-db
   dbus at-spi2-core python3-pyatspi
+  orca speech-dispatcher openbox procps
 )
 
 missing=()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Makes the screenshot the AppStream metainfo shows: "a hand in play" from tools/screenshots.sh,
-# cut to the game's window, into assets/screenshots/quorix-hand.png (committed, and published
-# under the home page). make_store_screenshot.sh [path/to/quorix]
+# Makes the store screenshot "a hand in play" from tools/screenshots.sh, cut to the game's window,
+# into assets/screenshots/quorix-hand.png (committed). The AppStream metainfo lists it once the
+# game has a public address to publish it under. make_store_screenshot.sh [path/to/quorix]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 quorix=${1:-$root/build/dev/bin/quorix}

@@ -3,6 +3,7 @@
 #include "topten/topten_file.h"
 
 #include "ui/paths.h"
+#include "ui/player_folder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,8 +15,6 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -233,59 +232,6 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-// Creates `folder` and the folders above it that are missing, readable by the player alone as
-// data folders are meant to be.
-void MakeFolders(const std::filesystem::path& folder) {
-    std::filesystem::path partial;
-    for (const auto& part : folder) {
-        partial /= part;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-            return; // the write into it fails and says the rest
-        }
-    }
-}
-
-// Held across reading, merging and writing, so that two running copies of the game never
-// write over each other's entries. It is taken on the folder: the file itself is replaced by
-// every write, and a lock on the old one would not stop a writer who opens the new one. A
-// copy of the game that holds it for longer than a write takes (stopped in a debugger, say)
-// is waited for only so long: after that the write goes ahead unguarded.
-class FolderLock {
-public:
-    explicit FolderLock(const std::filesystem::path& file) {
-        const std::filesystem::path folder = FolderOf(file);
-        MakeFolders(folder);
-        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ < 0) {
-            return;
-        }
-        constexpr int kTries = 600;
-        const timespec pause{0, 5'000'000};
-        for (int attempt = 0; attempt < kTries; ++attempt) {
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-                return;
-            }
-            if (errno == EINTR) {
-                continue;
-            }
-            if (errno != EWOULDBLOCK) {
-                return; // a file system without locks: go on as before locks existed
-            }
-            ::nanosleep(&pause, nullptr);
-        }
-    }
-    ~FolderLock() {
-        if (fd_ >= 0) {
-            ::close(fd_); // closing the folder releases the lock
-        }
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
-
 // Whether `name` is one of the new files that a write of `file` creates beside it:
 // "<file>.<pid>.<n>.new" with both numbers in decimal digits.
 bool IsNewFileOf(const std::string& name, const std::string& file) {
@@ -354,34 +300,14 @@ TopTenRecord NewEntry(const std::string& answer, std::int32_t total, Clock& cloc
             total};
 }
 
-std::filesystem::path HomeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') {
-        return home;
-    }
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] != '\0') {
-        return found->pw_dir;
-    }
-    return {};
-}
-
 } // namespace
 
 std::filesystem::path TopTenPath() {
-    // Relative values are to be ignored, as the base directory rules say.
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome != nullptr && dataHome[0] == '/') {
-        return std::filesystem::path(dataHome) / "quorix" / "quorix.ini";
-    }
-    const std::filesystem::path home = HomeFolder();
-    if (home.empty()) {
+    const std::filesystem::path folder = PlayerDataFolder();
+    if (folder.empty()) {
         return FormerTopTenPath(); // nowhere of the player's own: the old place is better than none
     }
-    return home / ".local" / "share" / "quorix" / "quorix.ini";
+    return folder / "quorix.ini";
 }
 
 std::filesystem::path FormerTopTenPath() {

@@ -9,7 +9,8 @@ namespace quorix {
 
 /// The clickable image of one table card. Like any disabled widget it takes no click while it
 /// is disabled; the picture may be empty (a used card). Screen readers read it as a button
-/// named after what it shows (ui/accessible.h).
+/// named after what it shows (ui/accessible.h). It takes the keyboard focus: Space or Enter
+/// plays it as a click does, the left and right arrows move to the card beside it.
 class CardImage final : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +32,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPixmap picture_;

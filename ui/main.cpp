@@ -5,6 +5,7 @@
 #include "game/table.h"
 #include "media/lazyaudio.h"
 #include "media/settings.h"
+#include "record/record_file.h"
 #include "topten/speech.h"
 #include "topten/topten_file.h"
 #include "ui/firstpaint.h"
@@ -127,7 +128,10 @@ int main(int argc, char* argv[]) {
     quorix::QtSettingsStore settings;
     // Where a saved name stands is spoken once the name box has closed; nothing shows it.
     quorix::FileTopTen topTen(dialogs, clock, quorix::PlayerTopTen(), quorix::SpokenSavedPlace());
+    // Every game, finished or left, goes into the player's record as it ends.
+    quorix::RecordGameLog record;
     quorix::GameTable table(dialogs, clock, random, audio.Waves(), audio.Music(), settings, topTen);
+    table.SetGameLog(record);
 
     quorix::MainWindow window(table, dialogs);
     dialogs.SetParent(&window);

@@ -14,23 +14,12 @@
 namespace quorix {
 namespace {
 
-using fakes::FakeDialogs;
 using fakes::FakeRandom;
 
-// One evaluation with fresh fakes, so that each table row stands alone.
-struct Outcome {
-    bool ok = false;
-    double value = 0.0;
-    std::vector<std::string> messages;
-};
-
-Outcome EvaluateOnce(const std::string& text) {
-    FakeDialogs dialogs;
+// One evaluation with a fresh generator, so that each table row stands alone.
+EvalResult EvaluateOnce(const std::string& text) {
     FakeRandom random = FakeRandom::Scripted();
-    Outcome outcome;
-    outcome.ok = Evaluate(text, outcome.value, dialogs, random);
-    outcome.messages = dialogs.messages;
-    return outcome;
+    return Evaluate(text, random);
 }
 
 struct ValueCase {
@@ -54,10 +43,10 @@ TEST(EvaluateValues, OperatorsLevelsAndGrouping) {
             {"1 + 1 = 2", -1},   // comparisons looser than "+"
         };
     for (const auto& [text, value] : cases) {
-        const Outcome outcome = EvaluateOnce(text);
-        EXPECT_TRUE(outcome.ok) << text;
-        EXPECT_DOUBLE_EQ(outcome.value, value) << text;
-        EXPECT_TRUE(outcome.messages.empty()) << text;
+        const EvalResult outcome = EvaluateOnce(text);
+        EXPECT_TRUE(outcome.ok()) << text;
+        EXPECT_DOUBLE_EQ(outcome.value(), value) << text;
+        EXPECT_EQ(outcome.message(), "") << text;
     }
 }
 
@@ -102,10 +91,10 @@ TEST(EvaluateValues, WholeNumberOperatorsRoundTiesToEven) {
         {"2147483646.5 or 0", 2147483646}, // a tie just inside the range
     };
     for (const auto& [text, value] : cases) {
-        const Outcome outcome = EvaluateOnce(text);
-        EXPECT_TRUE(outcome.ok) << text;
-        EXPECT_EQ(outcome.value, value) << text;
-        EXPECT_TRUE(outcome.messages.empty()) << text;
+        const EvalResult outcome = EvaluateOnce(text);
+        EXPECT_TRUE(outcome.ok()) << text;
+        EXPECT_EQ(outcome.value(), value) << text;
+        EXPECT_EQ(outcome.message(), "") << text;
     }
 }
 
@@ -131,16 +120,16 @@ TEST(EvaluateValues, NumbersAndBlanks) {
     };
     // Every number must be the double nearest to the decimal, as the compiler reads it.
     for (const auto& [text, value] : cases) {
-        const Outcome outcome = EvaluateOnce(text);
-        EXPECT_TRUE(outcome.ok) << text;
-        EXPECT_EQ(outcome.value, value) << text;
+        const EvalResult outcome = EvaluateOnce(text);
+        EXPECT_TRUE(outcome.ok()) << text;
+        EXPECT_EQ(outcome.value(), value) << text;
     }
 }
 
 TEST(EvaluateValues, NumberTooSmallToTellFromZeroIsZero) {
-    const Outcome outcome = EvaluateOnce("0." + std::string(400, '0') + "1");
-    EXPECT_TRUE(outcome.ok);
-    EXPECT_EQ(outcome.value, 0.0);
+    const EvalResult outcome = EvaluateOnce("0." + std::string(400, '0') + "1");
+    EXPECT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.value(), 0.0);
 }
 
 TEST(EvaluateValues, Functions) {
@@ -153,9 +142,9 @@ TEST(EvaluateValues, Functions) {
         {"sqr(16)", 4},  {"sqr(abs(-9)) + 1", 4},
     };
     for (const auto& [text, value] : cases) {
-        const Outcome outcome = EvaluateOnce(text);
-        EXPECT_TRUE(outcome.ok) << text;
-        EXPECT_DOUBLE_EQ(outcome.value, value) << text;
+        const EvalResult outcome = EvaluateOnce(text);
+        EXPECT_TRUE(outcome.ok()) << text;
+        EXPECT_DOUBLE_EQ(outcome.value(), value) << text;
     }
 }
 
@@ -164,12 +153,12 @@ struct MessageCase {
     std::string message;
 };
 
-// Each failing text shows exactly one message, the first error's, and answers false.
+// Each failing text fails with the first error's message.
 void ExpectMessages(const std::vector<MessageCase>& cases) {
     for (const auto& [text, message] : cases) {
-        const Outcome outcome = EvaluateOnce(text);
-        EXPECT_FALSE(outcome.ok) << text;
-        EXPECT_EQ(outcome.messages, std::vector<std::string>{message}) << text;
+        const EvalResult outcome = EvaluateOnce(text);
+        EXPECT_FALSE(outcome.ok()) << text;
+        EXPECT_EQ(outcome.message(), message) << text;
     }
 }
 
@@ -280,11 +269,11 @@ TEST(EvaluateValues, RunsOfBracketsAreReadLikeNestedOnes) {
         {million + "4*6*1*1" + std::string(million.size(), ')'), 24},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = EvaluateOnce(c.text);
+        const EvalResult outcome = EvaluateOnce(c.text);
         const std::string shown = c.text.substr(0, 40);
-        EXPECT_TRUE(outcome.ok) << shown;
-        EXPECT_DOUBLE_EQ(outcome.value, c.value) << shown;
-        EXPECT_TRUE(outcome.messages.empty()) << shown;
+        EXPECT_TRUE(outcome.ok()) << shown;
+        EXPECT_DOUBLE_EQ(outcome.value(), c.value) << shown;
+        EXPECT_EQ(outcome.message(), "") << shown;
     }
 }
 
@@ -329,26 +318,36 @@ TEST(EvaluateValues, OrdinaryNestingIsWellWithinTheLimit) {
         {Repeat("not ", 900) + "0", 0},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = EvaluateOnce(c.text);
-        EXPECT_TRUE(outcome.ok) << c.text.substr(0, 40);
-        EXPECT_EQ(outcome.value, c.value) << c.text.substr(0, 40);
-        EXPECT_TRUE(outcome.messages.empty()) << c.text.substr(0, 40);
+        const EvalResult outcome = EvaluateOnce(c.text);
+        EXPECT_TRUE(outcome.ok()) << c.text.substr(0, 40);
+        EXPECT_EQ(outcome.value(), c.value) << c.text.substr(0, 40);
+        EXPECT_EQ(outcome.message(), "") << c.text.substr(0, 40);
     }
 }
 
-TEST(EvaluateFailure, ValueIsTheNumberTheParseReached) {
-    const Outcome outcome = EvaluateOnce("1 2");
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.value, 1);
+TEST(EvaluateFailure, GivesTheMessageAndNoValue) {
+    // The parse has reached 1 when it meets the 2; a caller must not take that for the value.
+    const EvalResult outcome = EvaluateOnce("1 2");
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.message(), "syntax error, token = '2'");
+    EXPECT_EQ(outcome.value(), 0);
 }
 
-// The evaluator keeps nothing between calls: one set of fakes across several evaluations.
+// The evaluator keeps nothing between calls: one generator across several evaluations, and the
+// messages of all of them in order.
 class EvaluateSequence : public ::testing::Test {
 protected:
-    bool Eval(const std::string& text) { return Evaluate(text, value, dialogs, random); }
-    FakeDialogs dialogs;
+    bool Eval(const std::string& text) {
+        const EvalResult result = Evaluate(text, random);
+        value = result.value();
+        if (!result.ok()) {
+            messages.push_back(result.message());
+        }
+        return result.ok();
+    }
     FakeRandom random = FakeRandom::Scripted({0.25, 0.75, 0.5});
     double value = 0.0;
+    std::vector<std::string> messages;
 };
 
 TEST_F(EvaluateSequence, AFailureLeavesNoErrorForTheNextEvaluation) {
@@ -356,8 +355,7 @@ TEST_F(EvaluateSequence, AFailureLeavesNoErrorForTheNextEvaluation) {
     EXPECT_TRUE(Eval("2 * 3"));
     EXPECT_EQ(value, 6);
     EXPECT_FALSE(Eval("1/0"));
-    EXPECT_EQ(dialogs.messages,
-              (std::vector<std::string>{"expected ), got ''", "division by zero"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"expected ), got ''", "division by zero"}));
 }
 
 TEST_F(EvaluateSequence, RndDrawsTheNextNumberForAPositiveArgument) {
@@ -395,7 +393,7 @@ TEST_F(EvaluateSequence, RndOfANegativeArgumentDependsOnItAlone) {
 TEST_F(EvaluateSequence, RndDoesNotDrawWhileTheParseWindsDown) {
     // The missing "(" is reported first; the bracketed rnd(1) after it is parsed, not applied.
     EXPECT_FALSE(Eval("sin 1 (rnd(1))"));
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"expected (, got '1'"});
+    EXPECT_EQ(messages, std::vector<std::string>{"expected (, got '1'"});
     EXPECT_EQ(random.draws, 0u);
 }
 

@@ -8,25 +8,21 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <vector>
 
 namespace quorix {
 namespace {
 
-using fakes::FakeDialogs;
 using fakes::FakeRandom;
 
 class EvaluateFormulaTest : public ::testing::Test {
 protected:
-    double Eval(std::string& formula) { return EvaluateFormula(formula, dialogs, random); }
-    FakeDialogs dialogs;
     FakeRandom random = FakeRandom::Scripted();
 };
 
-TEST_F(EvaluateFormulaTest, MapsDisplayOperatorsInPlaceAndEvaluates) {
+TEST_F(EvaluateFormulaTest, MapsDisplayOperatorsAndEvaluates) {
     struct Case {
         const char* formula;
-        const char* rewritten;
+        const char* mapped; // what the evaluator is given
         double value;
     };
     const Case cases[] = {
@@ -36,31 +32,38 @@ TEST_F(EvaluateFormulaTest, MapsDisplayOperatorsInPlaceAndEvaluates) {
         {"(1+2)x(3+5)", "(1+2)*(3+5)", 24},
         {"9-8+7", "9-8+7", 8}, // nothing to map: reaches the evaluator unchanged
     };
-    for (const auto& [formula, rewritten, value] : cases) {
-        std::string text = formula;
-        EXPECT_EQ(Eval(text), value) << formula;
-        EXPECT_EQ(text, rewritten) << formula;
+    for (const auto& [formula, mapped, value] : cases) {
+        const EvalResult result = EvaluateFormula(formula, random);
+        EXPECT_TRUE(result.ok()) << formula << ": " << result.message();
+        EXPECT_EQ(result.value(), value) << formula;
+        // Exactly the mapped text's value, to the last bit.
+        EXPECT_EQ(result.value(), Evaluate(mapped, random).value()) << formula;
     }
-    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(EvaluateFormulaTest, LeavesTheCallersTextAsItWas) {
+    // The formula on the table keeps its "x" and "%" while it is judged.
+    const std::string shown = "(3+3%7)x7";
+    const EvalResult result = EvaluateFormula(shown, random);
+    EXPECT_EQ(result.value(), 24);
+    EXPECT_EQ(shown, "(3+3%7)x7");
 }
 
 TEST_F(EvaluateFormulaTest, EightDividedByThreeMinusEightThirdsIsNearlyButNotExactly24) {
     // 8/3 is held rounded, so 3 - 8/3 is a hair off 1/3 and the quotient misses 24 slightly.
-    std::string text = "8%(3-8%3)";
-    const double value = Eval(text);
+    const double value = EvaluateFormula("8%(3-8%3)", random).value();
     EXPECT_NE(value, 24.0);
     EXPECT_TRUE(NearlyEqual(value, 24));
-    EXPECT_EQ(text, "8/(3-8/3)");
 }
 
 TEST_F(EvaluateFormulaTest, UpperCaseXIsNotMappedAndGivesZero) {
-    std::string text = "4X6";
-    EXPECT_EQ(Eval(text), 0.0);
-    EXPECT_EQ(text, "4X6");
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"syntax error, token = 'X6'"});
+    const EvalResult result = EvaluateFormula("4X6", random);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.value(), 0.0);
+    EXPECT_EQ(result.message(), "syntax error, token = 'X6'");
 }
 
-TEST_F(EvaluateFormulaTest, RejectedFormulasGiveZeroAfterOneMessage) {
+TEST_F(EvaluateFormulaTest, RejectedFormulasGiveZeroAndTheMessage) {
     struct Case {
         const char* formula;
         const char* message;
@@ -72,10 +75,10 @@ TEST_F(EvaluateFormulaTest, RejectedFormulasGiveZeroAfterOneMessage) {
         {"1000000x1000000x1000000%(2-2)", "division by zero"},
     };
     for (const auto& [formula, message] : cases) {
-        dialogs.messages.clear();
-        std::string text = formula;
-        EXPECT_EQ(Eval(text), 0.0) << formula;
-        EXPECT_EQ(dialogs.messages, std::vector<std::string>{message}) << formula;
+        const EvalResult result = EvaluateFormula(formula, random);
+        EXPECT_FALSE(result.ok()) << formula;
+        EXPECT_EQ(result.value(), 0.0) << formula;
+        EXPECT_EQ(result.message(), message) << formula;
     }
 }
 

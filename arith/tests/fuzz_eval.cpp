@@ -6,20 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <string_view>
 
 namespace {
-
-// Counts messages instead of showing them.
-class NullDialogs final : public quorix::Dialogs {
-public:
-    void MessageBox(const std::string&) override { ++messages; }
-    std::string InputBox(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-    int messages = 0;
-};
 
 // A fixed, cheap sequence so that a finding replays exactly.
 class FixedRandom final : public quorix::Random {
@@ -34,17 +23,19 @@ private:
     double last_ = 0.0;
 };
 
+// A success gives a finite number and no message; a failure gives a message and the value 0.
+bool KeepsItsPromises(const quorix::EvalResult& result) {
+    return result.ok() ? std::isfinite(result.value()) && result.message().empty()
+                       : !result.message().empty() && result.value() == 0.0;
+}
+
 } // namespace
 
 /// One fuzz input: any bytes as the text of one evaluation.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    NullDialogs dialogs;
     FixedRandom random;
-    double value = 0.0;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const bool ok = quorix::Evaluate(text, value, dialogs, random);
-    // A success shows nothing and gives a finite number; a failure shows exactly one message.
-    if (ok ? (dialogs.messages != 0 || !std::isfinite(value)) : dialogs.messages != 1) {
+    if (!KeepsItsPromises(quorix::Evaluate(text, random))) {
         std::abort();
     }
     return 0;

@@ -24,8 +24,8 @@ void Hint(GameTable& table) {
 std::string SolveCurrentHand(const GameTable& table) {
     const int hand = table.State().handNumber;
     const Deck& deck = table.CurrentDeck();
-    return FindSolution(CardValue(deck.At(hand, 1)), CardValue(deck.At(hand, 2)),
-                        CardValue(deck.At(hand, 3)), CardValue(deck.At(hand, 4)));
+    return SolutionText(FindSolution(CardValue(deck.At(hand, 1)), CardValue(deck.At(hand, 2)),
+                                     CardValue(deck.At(hand, 3)), CardValue(deck.At(hand, 4))));
 }
 
 TEST_F(GameTableTest, TwelveHintsWalkThroughOneTwoThreeFour) {

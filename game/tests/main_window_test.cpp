@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFrame>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -83,6 +84,9 @@ private slots:
     void fonts();
     void fixedSize();
     void tabOrder();
+    void outlines();
+    void keyboardAlonePlaysTheTenthHand();
+    void focusGoesToNextWhenAHandEnds();
     void startState();
     void newGameShowsFaces();
     void cardAndOperatorClicks();
@@ -103,6 +107,7 @@ private slots:
     void closeStoresSwitches();
     void dialogsHideMainWindow_data();
     void dialogsHideMainWindow();
+    void reviewPlaysTheDealAgain();
 };
 
 void MainWindowTest::layout_data() {
@@ -124,8 +129,92 @@ void MainWindowTest::layout_data() {
     QTest::newRow("ActionCtrl0") << "ActionCtrl0" << QRect(400, 88, 57, 25);
     QTest::newRow("ActionCtrl2") << "ActionCtrl2" << QRect(400, 168, 57, 25);
     QTest::newRow("StatusPanel") << "StatusPanel" << QRect(1, 216, 509, 28);
-    QTest::newRow("Shape2") << "Shape2" << QRect(0, 0, 345, 217);
-    QTest::newRow("Shape1") << "Shape1" << QRect(344, 0, 167, 217);
+}
+
+// Without a mouse and without typing (which the tenth hand ignores): the focus starts on the
+// first card, a focused card or button is played by Space or Enter, the arrows move among the
+// cards, and the focus goes on to what comes next.
+void MainWindowTest::keyboardAlonePlaysTheTenthHand() {
+    Table table;
+    QWidget* window = table.window.get();
+    const auto focused = [window] { return window->focusWidget()->objectName(); };
+    const auto press = [window](Qt::Key key) { QTest::keyClick(window->focusWidget(), key); };
+    table.Menu("START");
+    // a deal puts the focus on the first card
+    QCOMPARE(focused(), QStringLiteral("Card0"));
+    for (int hand = 1; hand < 10; ++hand) {
+        table.Find<QWidget>("ActionCtrl0")->setFocus();
+        press(Qt::Key_Space);
+        QCOMPARE(focused(), QStringLiteral("Card0"));
+    }
+    QVERIFY(!table.model->NextEnabled());
+    // Hand 10 holds four tens.
+    press(Qt::Key_Space);
+    QCOMPARE(table.Text("UserFormula"), QStringLiteral("10"));
+    // on to the next card
+    QCOMPARE(focused(), QStringLiteral("Card1"));
+    table.Find<QWidget>("MOperator0")->setFocus();
+    press(Qt::Key_Space);
+    table.Find<QWidget>("Card1")->setFocus();
+    press(Qt::Key_Right);
+    QCOMPARE(focused(), QStringLiteral("Card2"));
+    press(Qt::Key_Left);
+    press(Qt::Key_Left);
+    // the used first card is passed over
+    QCOMPARE(focused(), QStringLiteral("Card1"));
+    press(Qt::Key_Return);
+    QCOMPARE(table.Text("UserFormula"), QStringLiteral("10+10"));
+    table.Find<QWidget>("MOperator1")->setFocus();
+    press(Qt::Key_Space);
+    table.Find<QWidget>("Card2")->setFocus();
+    press(Qt::Key_Enter);
+    table.Find<QWidget>("MOperator3")->setFocus();
+    press(Qt::Key_Space);
+    QCOMPARE(focused(), QStringLiteral("MOperator3"));
+    table.Find<QWidget>("Card3")->setFocus();
+    press(Qt::Key_Space);
+    QCOMPARE(table.Text("UserFormula"), QStringLiteral("10+10-10%10 = 19"));
+    QCOMPARE(table.Text("StatusPanel"), QStringLiteral("Wrong, try again!"));
+    // after a wrong formula, Erase
+    QCOMPARE(focused(), QStringLiteral("ClearFormula"));
+    press(Qt::Key_Space);
+    QCOMPARE(table.Text("UserFormula"), QString());
+    table.Find<QWidget>("ActionCtrl2")->setFocus();
+    press(Qt::Key_Space); // the Solver ends the game's last hand: nothing is left to use
+    QVERIFY(!table.model->SolverEnabled());
+    QVERIFY(window->focusWidget() == nullptr || window->focusWidget()->isEnabled());
+}
+
+void MainWindowTest::focusGoesToNextWhenAHandEnds() {
+    Table table;
+    QWidget* window = table.window.get();
+    table.DealHand(4); // 4 4 4 4
+    for (const char* control :
+         {"Card0", "MOperator2", "Card1", "MOperator0", "Card2", "MOperator0", "Card3"}) {
+        table.Find<QWidget>(control)->setFocus();
+        QTest::keyClick(window->focusWidget(), Qt::Key_Space);
+    }
+    QCOMPARE(table.Text("StatusPanel"), QStringLiteral("Right!"));
+    QCOMPARE(window->focusWidget()->objectName(), QStringLiteral("ActionCtrl0"));
+    QTest::keyClick(window->focusWidget(), Qt::Key_Space);
+    QCOMPARE(table.model->State().handNumber, 5);
+    QCOMPARE(window->focusWidget()->objectName(), QStringLiteral("Card0"));
+}
+
+void MainWindowTest::outlines() {
+    Table table;
+    auto* area = table.Find<QWidget>("TableArea");
+    const QImage shown = area->grab().toImage();
+    const QColor line = area->palette().color(QPalette::WindowText);
+    // Shape2 (0, 0, 345 x 217) and Shape1 (344, 0, 167 x 217) share the column x = 344.
+    const QPoint onTheLines[] = {{0, 100},   {344, 100}, {510, 100}, {100, 0},
+                                 {100, 216}, {400, 0},   {400, 216}};
+    for (const QPoint& at : onTheLines) {
+        QCOMPARE(shown.pixelColor(at * shown.devicePixelRatio()), line);
+    }
+    QVERIFY(shown.pixelColor(QPoint(1, 100) * shown.devicePixelRatio()) != line);
+    QVERIFY2(table.window->findChildren<QFrame*>(QStringLiteral("Shape1")).isEmpty(),
+             "nothing for a screen reader to stop at");
 }
 
 void MainWindowTest::layout() {
@@ -221,6 +310,7 @@ void MainWindowTest::tabOrder() {
     table.Menu("START"); // every button enabled, so Tab stops at each
     const QStringList order{"MOperator0",  "MOperator1",  "MOperator2", "MOperator3",
                             "MOperator5",  "MOperator4",  "NoSolution", "ClearFormula",
+                            "Card0",       "Card1",       "Card2",      "Card3",
                             "ActionCtrl0", "ActionCtrl1", "ActionCtrl2"};
     QWidget* widget = table.Find<QWidget>(order.front());
     for (qsizetype i = 1; i < order.size(); ++i) {
@@ -440,6 +530,8 @@ void MainWindowTest::menus() {
     QCOMPARE(table.Find<QMenu>("HELP")->title(), QStringLiteral("&Help"));
     QCOMPARE(table.Find<QAction>("START")->text(), QStringLiteral("&New"));
     QCOMPARE(table.Find<QAction>("TOPTEN")->text(), QStringLiteral("&Top Ten"));
+    QCOMPARE(table.Find<QAction>("REVIEW")->text(), QStringLiteral("&Review"));
+    QCOMPARE(table.Find<QAction>("STATISTICS")->text(), QStringLiteral("&Statistics"));
     QCOMPARE(table.Find<QAction>("MenuEXIT")->text(), QStringLiteral("E&xit"));
     QCOMPARE(table.Find<QAction>("ABOUT")->text(), QStringLiteral("&About"));
 
@@ -516,6 +608,10 @@ void MainWindowTest::dialogsHideMainWindow_data() {
                            << "Form_About";
     QTest::newRow("Top Ten") << "TOPTEN"
                              << "FormScore";
+    QTest::newRow("Review") << "REVIEW"
+                            << "FormReview";
+    QTest::newRow("Statistics") << "STATISTICS"
+                                << "FormStatistics";
 }
 
 void MainWindowTest::dialogsHideMainWindow() {
@@ -546,6 +642,28 @@ void MainWindowTest::dialogsHideMainWindow() {
     QCOMPARE(table.Text("UserFormula"), QStringLiteral("1+"));
     // The game is as it was left, and its clock still runs.
     QVERIFY(table.Find<QTimer>("Timer1")->isActive());
+}
+
+void MainWindowTest::reviewPlaysTheDealAgain() {
+    Table table;
+    table.random.nextDeal = 31337;
+    table.DealHand(3);
+    QCOMPARE(table.model->Game().deal, 31337);
+    QVERIFY(!table.model->Game().chosenDeal);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* review = QApplication::activeModalWidget();
+        QVERIFY(review != nullptr);
+        shown = review->findChild<QLabel*>(QStringLiteral("ReviewSummary"))->text();
+        review->findChild<QPushButton*>(QStringLiteral("PlayDealAgain"))->click();
+    });
+    table.Menu("REVIEW");
+    QVERIFY2(shown.startsWith(QStringLiteral("Deal 31337: in play")), qPrintable(shown));
+    // The same deal from its first hand, chosen this time; the window is back with it.
+    QVERIFY(table.window->isVisible());
+    QCOMPARE(table.model->Game().deal, 31337);
+    QVERIFY(table.model->Game().chosenDeal);
+    QCOMPARE(table.Text("handPanel"), QStringLiteral("1"));
 }
 
 QTEST_MAIN(MainWindowTest)

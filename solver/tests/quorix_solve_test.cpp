@@ -71,7 +71,7 @@ TEST_F(QuorixSolveTest, AnswersAndChecksLikeTheGame) {
         {"1 2 3 4", "(1x2)x(3x4)=24\n"},
         {"4 3 2 1", "((2+1)+3)x4=24\n"},
         {"1 1 1 1", "No solution!\n"},
-        {"007 3 3 8", FindSolution(7, 3, 3, 8) + "\n"},
+        {"007 3 3 8", SolutionText(FindSolution(7, 3, 3, 8)) + "\n"},
         {"0 0 0 32767", "No solution!\n"},
         {"--check '8%(3-8%3)'", "8%(3-8%3) = 24, makes 24\n"},
         {"--check '(3+3%7)x7'", "(3+3%7)x7 = 24, makes 24\n"},
@@ -210,8 +210,9 @@ TEST_F(QuorixSolveTest, StandardInputGetsOneAnswerPerLineSameAsTheGame) {
                  std::to_string(h[2]) + blank + std::to_string(h[3]) + (i % 5 ? "\n" : "\r\n");
         if (i % 1000 == 0)
             input += "\n"; // blank lines are skipped
-        expected += FindSolution(static_cast<std::int16_t>(h[0]), static_cast<std::int16_t>(h[1]),
-                                 static_cast<std::int16_t>(h[2]), static_cast<std::int16_t>(h[3])) +
+        expected += SolutionText(FindSolution(
+                        static_cast<std::int16_t>(h[0]), static_cast<std::int16_t>(h[1]),
+                        static_cast<std::int16_t>(h[2]), static_cast<std::int16_t>(h[3]))) +
                     "\n";
     }
     const Outcome run = Start("", input);

@@ -27,13 +27,13 @@ using Hand = std::array<int, 4>;
 
 /// The value of a display formula as the game judges it, or nothing when the evaluator refuses
 /// it. The only place these tests reach the evaluator.
-std::optional<double> GameValue(std::string formula) {
-    fakes::FakeDialogs dialogs;
+std::optional<double> GameValue(const std::string& formula) {
     SharedRandom random{1};
-    const double value = EvaluateFormula(formula, dialogs, random);
-    if (!dialogs.messages.empty())
+    const EvalResult result = EvaluateFormula(formula, random);
+    if (!result.ok()) {
         return std::nullopt;
-    return value;
+    }
+    return result.value();
 }
 
 std::string HandText(const Hand& h) {

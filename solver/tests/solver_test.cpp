@@ -1,20 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of FindSolution: the fixed answers for card values, completeness against an exact
-// exhaustive search, and soundness for values far outside the cards.
+// exhaustive search, soundness for values far outside the cards, and a regression snapshot.
 #include "solver/solver.h"
 
 #include "arith/formula.h"
 #include "ui/random.h"
-#include "ui/tests/fakes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <numeric>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorix {
@@ -203,11 +206,14 @@ std::string HandText(const Hand& h) {
            std::to_string(h[3]);
 }
 
+/// The answer as the game shows it.
+std::string Solve(const Hand& h) {
+    return SolutionText(FindSolution(h[0], h[1], h[2], h[3]));
+}
+
 // A fixture because judging an answer needs the evaluator, which reports through the ports.
 class SolverTest : public ::testing::Test {
 protected:
-    // Records every message the evaluator shows: a found formula must never produce one.
-    fakes::FakeDialogs dialogs;
     SharedRandom random{1};
 
     /// An answer is sound when it is the game's notation followed by "=24", uses exactly the
@@ -226,12 +232,12 @@ protected:
         if (NumbersIn(formula) != values)
             return ::testing::AssertionFailure()
                    << HandText(hand) << ": values not used once each in " << answer;
-        const std::size_t shownBefore = dialogs.messages.size();
-        const double value = EvaluateFormula(formula, dialogs, random);
-        if (dialogs.messages.size() != shownBefore)
+        const EvalResult result = EvaluateFormula(formula, random);
+        if (!result.ok())
             return ::testing::AssertionFailure()
                    << HandText(hand) << ": " << answer
-                   << " rejected by the evaluator: " << dialogs.messages.back();
+                   << " rejected by the evaluator: " << result.message();
+        const double value = result.value();
         if (!NearlyEqual(value, 24))
             return ::testing::AssertionFailure()
                    << HandText(hand) << ": " << answer << " is worth " << value;
@@ -264,7 +270,7 @@ TEST_F(SolverTest, AnswersTheDocumentedHandsExactly) {
     };
     for (const auto& row : rows) {
         const auto& h = row.hand;
-        EXPECT_EQ(FindSolution(h[0], h[1], h[2], h[3]), row.answer) << HandText(h);
+        EXPECT_EQ(Solve(h), row.answer) << HandText(h);
     }
 }
 
@@ -288,8 +294,79 @@ TEST(SolverOrderOfTrial, EveryCardHandGetsTheAnswerOfTheLiteralSearch) {
         for (std::int16_t b = 1; b <= 10; ++b)
             for (std::int16_t c = 1; c <= 10; ++c)
                 for (std::int16_t d = 1; d <= 10; ++d)
-                    ASSERT_EQ(FindSolution(a, b, c, d), literal::Find(a, b, c, d))
+                    ASSERT_EQ(Solve({a, b, c, d}), literal::Find(a, b, c, d))
                         << HandText({a, b, c, d});
+}
+
+// The regression snapshot beside the literal search: answers the solver gave before, for the
+// values the literal search does not pin (see the file's head for what it holds and why).
+TEST(SolverRegressionSnapshot, HandsOutsideTheCardsGetTheRecordedAnswers) {
+    std::ifstream snapshot(QUORIX_SOLVER_SNAPSHOT);
+    ASSERT_TRUE(snapshot) << QUORIX_SOLVER_SNAPSHOT;
+    int hands = 0;
+    for (std::string line; std::getline(snapshot, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        Hand h{};
+        std::string answer;
+        fields >> h[0] >> h[1] >> h[2] >> h[3] >> std::ws;
+        std::getline(fields, answer); // "No solution!" holds a blank
+        ASSERT_FALSE(answer.empty()) << "damaged snapshot line: " << line;
+        EXPECT_EQ(Solve(h), answer) << HandText(h);
+        ++hands;
+    }
+    EXPECT_GT(hands, 4000) << "the snapshot lost its hands";
+}
+
+// The formula comes as the tokens a hint enters one by one: a 10 is one number, never a 1 and a 0.
+TEST(SolverTokens, TheFormulaIsTheTokensOfItsText) {
+    using T = Token;
+    const std::optional<Formula> formula = FindSolution(2, 5, 10, 10);
+    ASSERT_TRUE(formula.has_value());
+    EXPECT_EQ(*formula, (Formula{T::Open(), T::Open(), T::Number(10), T::Operator('%'),
+                                 T::Number(5), T::Close(), T::Operator('+'), T::Number(10),
+                                 T::Close(), T::Operator('x'), T::Number(2)}));
+    EXPECT_EQ(FindSolution(1, 1, 1, 1), std::nullopt);
+    EXPECT_EQ(SolutionText(std::nullopt), kNone);
+}
+
+/// A formula's tokens hold the four values of `hand` as numbers, only the four operators, and
+/// brackets that pair up.
+::testing::AssertionResult WellFormed(const Hand& hand, const Formula& formula) {
+    std::vector<int> numbers;
+    int open = 0;
+    for (const Token& token : formula) {
+        if (token.kind == TokenKind::Number) {
+            numbers.push_back(token.value);
+        } else if (token.kind == TokenKind::Operator &&
+                   std::string_view("+-x%").find(token.symbol) == std::string_view::npos) {
+            return ::testing::AssertionFailure() << HandText(hand) << ": operator " << token.symbol;
+        }
+        open += token.kind == TokenKind::Open ? 1 : 0;
+        open -= token.kind == TokenKind::Close ? 1 : 0;
+        if (open < 0)
+            return ::testing::AssertionFailure() << HandText(hand) << ": \")\" before its \"(\"";
+    }
+    if (open != 0)
+        return ::testing::AssertionFailure() << HandText(hand) << ": unclosed \"(\"";
+    std::vector<int> values(hand.begin(), hand.end());
+    std::sort(values.begin(), values.end());
+    std::sort(numbers.begin(), numbers.end());
+    if (numbers != values)
+        return ::testing::AssertionFailure()
+               << HandText(hand) << ": numbers are not the values in " << FormulaText(formula);
+    return ::testing::AssertionSuccess();
+}
+
+TEST(SolverTokens, EveryCardFormulaHoldsTheFourValuesAsNumbersBetweenOperators) {
+    for (std::int16_t a = 1; a <= 10; ++a)
+        for (std::int16_t b = 1; b <= 10; ++b)
+            for (std::int16_t c = 1; c <= 10; ++c)
+                for (std::int16_t d = 1; d <= 10; ++d)
+                    if (const auto formula = FindSolution(a, b, c, d)) {
+                        ASSERT_TRUE(WellFormed({a, b, c, d}, *formula));
+                    }
 }
 
 TEST_F(SolverTest, CardValuesAreSolvedInEveryOrderExactlyWhenTwentyFourCanBeMade) {
@@ -299,7 +376,7 @@ TEST_F(SolverTest, CardValuesAreSolvedInEveryOrderExactlyWhenTwentyFourCanBeMade
         ++sets;
         int solved = 0;
         for (const Hand& h : orders) {
-            const std::string answer = FindSolution(h[0], h[1], h[2], h[3]);
+            const std::string answer = Solve(h);
             if (answer == kNone)
                 continue;
             ++solved;
@@ -324,7 +401,7 @@ TEST_F(SolverTest, FaceCardValuesUpToThirteenAreSolvedWheneverPossible) {
             return; // covered above
         const bool solvable = ExactlySolvable(set);
         for (const Hand& h : orders) {
-            const std::string answer = FindSolution(h[0], h[1], h[2], h[3]);
+            const std::string answer = Solve(h);
             if (answer == kNone)
                 EXPECT_FALSE(solvable) << HandText(h) << " has a formula";
             else
@@ -340,7 +417,7 @@ TEST_F(SolverTest, ZeroNeverLeadsToADivisionByZeroOrAFalseAnswer) {
             return; // only the sets holding a 0 are new here
         const bool solvable = ExactlySolvable(set);
         for (const Hand& h : orders) {
-            const std::string answer = FindSolution(h[0], h[1], h[2], h[3]);
+            const std::string answer = Solve(h);
             if (answer != kNone) {
                 ++answered;
                 EXPECT_TRUE(Sound(h, answer));
@@ -371,7 +448,7 @@ TEST_F(SolverTest, LargeValuesGiveOnlyFormulasThatReallyMakeTwentyFour) {
     for (const auto& row : rows) {
         const auto& h = row.hand;
         ASSERT_EQ(ExactlySolvable(h), row.solvable) << HandText(h); // the table itself
-        const std::string answer = FindSolution(h[0], h[1], h[2], h[3]);
+        const std::string answer = Solve(h);
         if (row.solvable)
             EXPECT_TRUE(Sound(h, answer));
         else
@@ -390,7 +467,7 @@ TEST_F(SolverTest, MixedSmallAndLargeValuesGiveOnlySoundAnswers) {
             for (auto c : values)
                 for (auto d : values) {
                     const Hand h = {a, b, c, d};
-                    const std::string answer = FindSolution(a, b, c, d);
+                    const std::string answer = Solve(h);
                     if (answer == kNone)
                         continue;
                     ++answered;
@@ -408,7 +485,7 @@ TEST_F(SolverTest, RandomValuesOverTheWholeRangeGiveOnlySoundAnswers) {
         Hand h;
         for (auto& v : h)
             v = static_cast<std::int16_t>(engine() % 2 ? any(engine) : small(engine));
-        const std::string answer = FindSolution(h[0], h[1], h[2], h[3]);
+        const std::string answer = Solve(h);
         if (answer != kNone) {
             ++answered;
             ASSERT_TRUE(Sound(h, answer));
@@ -420,7 +497,7 @@ TEST_F(SolverTest, RandomValuesOverTheWholeRangeGiveOnlySoundAnswers) {
 TEST(SolverNegativeValues, AreNeverWrittenIntoAFormula) {
     const Hand rows[] = {{-1, 1, 1, 24}, {4, -6, 1, 1}, {-32768, 8, 3, 1}, {3, 8, 1, -32768}};
     for (const Hand& h : rows)
-        EXPECT_EQ(FindSolution(h[0], h[1], h[2], h[3]), kNone) << HandText(h);
+        EXPECT_EQ(Solve(h), kNone) << HandText(h);
 }
 
 } // namespace

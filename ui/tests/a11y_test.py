@@ -289,6 +289,50 @@ def play(program):
                              for w in children(app)))
     window(app, "Quorix")
 
+    # The Game review and Statistics from the keyboard: what a screen reader finds in them.
+    key("alt+g")
+    key("r")
+    review = window(app, "Game Review")
+    hands = wait_for("the review's hands",
+                     lambda: find(review, named("table", "Hands of the game")))
+    hands_table = hands.queryTable()
+    headers = [hands_table.getColumnHeader(c).name for c in range(hands_table.nColumns)]
+    print("Game review column headers:", headers)
+    check(headers[:3] == ["Hand", "Cards", "How it ended"], "review column headers %r" % headers)
+    check(hands_table.nRows == 10, "the review lists %d hands" % hands_table.nRows)
+    first_cards = hands_table.getAccessibleAt(0, 1).name
+    check(all(CARD_NAME.match(card) for card in first_cards.split(", ")),
+          "the review's cards of hand 1 read %r" % first_cards)
+    solutions = find(review, named("list", "Solutions of hand 1"))
+    check(solutions is not None, "no list of the solutions of hand 1")
+    texts = [child.name for child in children(solutions)]
+    print("Game review, hand 1 on the table:", texts)
+    check(texts and "on the table" in texts[0] and not any("=24" in t for t in texts),
+          "the solutions of the hand on the table show: %r" % texts)
+    check(find(review, named("push button", "Play this deal again")) is not None,
+          "the review has no Play this deal again button")
+    key("Escape")
+    wait_for("the review to close",
+             lambda: not any(w.name == "Game Review" and
+                             w.getState().contains(pyatspi.STATE_SHOWING)
+                             for w in children(app)))
+    window(app, "Quorix")
+    key("alt+g")
+    key("s")
+    statistics = window(app, "Statistics")
+    chart = wait_for("the chart", lambda: find(statistics, lambda n: n.getRoleName() == "chart"))
+    check(chart.name == "Totals of the last games", "the chart is named %r" % chart.name)
+    finished = find(statistics, named("label", "Games finished"))
+    check(finished is not None and text_of(finished) == "0",
+          "Games finished reads %r" % (finished and text_of(finished)))
+    check(find(statistics, named("push button", "Reset")) is not None, "no Reset button")
+    press(find(statistics, named("push button", "Close")))
+    wait_for("Statistics to close",
+             lambda: not any(w.name == "Statistics" and
+                             w.getState().contains(pyatspi.STATE_SHOWING)
+                             for w in children(app)))
+    window(app, "Quorix")
+
     # A wrong formula typed on the keyboard, heard through the status line's event. Tens go
     # first: while an ace is left, "1" waits for a "0".
     ordered = sorted(values, key=lambda v: v != 10)

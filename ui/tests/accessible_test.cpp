@@ -5,7 +5,7 @@
 #include "about/about_window.h"
 #include "game/main_window.h"
 #include "game/table.h"
-#include "solver/formcheck.h"
+#include "solver/check_window.h"
 #include "topten/topten_window.h"
 #include "ui/accessible.h"
 #include "ui/cardimage.h"
@@ -311,7 +311,7 @@ void AccessibleTest::changesAreAnnounced() {
 }
 
 void AccessibleTest::checkSpecialResultIsAnnounced() {
-    FormCheck window;
+    CheckWindow window;
     window.show();
     std::vector<QString> events;
     heard = &events;
@@ -331,7 +331,7 @@ void AccessibleTest::focusIsVisible() {
     QApplication::setCursorFlashTime(0);
     Table table;
     table.Menu("START"); // every control enabled
-    FormCheck check;
+    CheckWindow check;
     AboutWindow about;
     QTemporaryDir folder;
     TopTenWindow topTen(std::filesystem::path(folder.path().toStdString()) / "quorix.ini");

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the Check Special Set window: reading the boxes, the search's answers, the layout.
-#include "solver/formcheck.h"
+#include "solver/check_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -12,7 +12,7 @@
 
 #include <optional>
 
-using quorix::FormCheck;
+using quorix::CheckWindow;
 
 namespace {
 
@@ -29,7 +29,7 @@ QLineEdit* Box(QWidget& window, int i) {
 }
 
 // Types the four texts into the boxes as a player would, then clicks Check.
-void TypeAndCheck(FormCheck& window, const QStringList& texts) {
+void TypeAndCheck(CheckWindow& window, const QStringList& texts) {
     for (int i = 0; i < 4; ++i) {
         Box(window, i)->clear();
         QTest::keyClicks(Box(window, i), texts[i]);
@@ -37,13 +37,13 @@ void TypeAndCheck(FormCheck& window, const QStringList& texts) {
     QTest::mouseClick(Find<QPushButton>(window, QStringLiteral("btCheck")), Qt::LeftButton);
 }
 
-QString Result(FormCheck& window) {
+QString Result(CheckWindow& window) {
     return Find<QLabel>(window, QStringLiteral("MsgPanel"))->text();
 }
 
 } // namespace
 
-class FormCheckTest : public QObject {
+class CheckWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -89,7 +89,7 @@ private slots:
     void readsOneBox() {
         QFETCH(QString, text);
         QFETCH(int, value);
-        const auto read = quorix::ReadCheckValue(text.toStdString());
+        const auto read = quorix::ReadBoxValue(text.toStdString());
         if (value == 0) {
             QVERIFY2(!read.has_value(), qPrintable(QString::number(read.value_or(0))));
         } else {
@@ -113,7 +113,7 @@ private slots:
     void checkShowsTheSearchAnswer() {
         QFETCH(QStringList, boxes);
         QFETCH(QString, shown);
-        FormCheck window;
+        CheckWindow window;
         TypeAndCheck(window, boxes);
         QCOMPARE(Result(window), shown);
     }
@@ -129,7 +129,7 @@ private slots:
     }
     void refusedBoxLeavesTheLastResult() {
         QFETCH(QStringList, boxes);
-        FormCheck window;
+        CheckWindow window;
         // A refused Check before any result leaves the panel empty...
         TypeAndCheck(window, boxes);
         QCOMPARE(Result(window), QString());
@@ -140,7 +140,7 @@ private slots:
     }
 
     void valuesOutsideTheCardsArePassedOn() {
-        FormCheck window;
+        CheckWindow window;
         TypeAndCheck(window, {"12", "12", "1", "1"});
         QCOMPARE(Result(window).endsWith(QStringLiteral("=24")), true);
         TypeAndCheck(window, {"32767", "32767", "32767", "32767"});
@@ -148,7 +148,7 @@ private slots:
     }
 
     void enterInABoxRunsCheck() {
-        FormCheck window;
+        CheckWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         for (int i = 0; i < 4; ++i) {
@@ -162,11 +162,11 @@ private slots:
 
     void freshWindowIsEmpty() {
         {
-            FormCheck first;
+            CheckWindow first;
             TypeAndCheck(first, {"1", "2", "3", "4"});
             QCOMPARE(Result(first), QStringLiteral("(1x2)x(3x4)=24"));
         }
-        FormCheck second;
+        CheckWindow second;
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(Box(second, i)->text(), QString());
             QCOMPARE(Box(second, i)->property("index").toInt(), i);
@@ -175,7 +175,7 @@ private slots:
     }
 
     void screenReadersGetNamedBoxesAndTheResult() {
-        FormCheck window;
+        CheckWindow window;
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&window);
         QCOMPARE(accessible->role(), QAccessible::Dialog);
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Check Special Set"));
@@ -194,7 +194,7 @@ private slots:
     }
 
     void exitClosesTheWindow() {
-        FormCheck window;
+        CheckWindow window;
         QTimer::singleShot(0, &window, [&window] {
             QTest::mouseClick(Find<QPushButton>(window, QStringLiteral("btOK")), Qt::LeftButton);
         });
@@ -203,7 +203,7 @@ private slots:
     }
 
     void layoutCaptionsAndTabOrder() {
-        FormCheck window;
+        CheckWindow window;
         QCOMPARE(window.objectName(), QStringLiteral("FormCheck"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Check Special Set"));
         QVERIFY(window.isModal());
@@ -237,5 +237,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FormCheckTest)
-#include "formcheck_test.moc"
+QTEST_MAIN(CheckWindowTest)
+#include "check_window_test.moc"

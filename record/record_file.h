@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The record of the player's games: one JSON line per game in the player's data folder,
+// appended as each game ends, and the game log that keeps it.
+#pragma once
+
+#include "game/game_record.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorix {
+
+/// The version that this program writes into every line. Lines of a later version are skipped
+/// when reading, and kept: a newer copy of the game may still want them.
+inline constexpr int kRecordVersion = 1;
+
+/// The record's file: "record.jsonl" beside the top ten.
+std::filesystem::path RecordPath();
+
+/// `game` as its line of the record, without the line end: one JSON object holding the
+/// version, the date, the deal and whether it was chosen, whether the game was finished, its
+/// total, and each hand's cards, ending, formula, seconds, hints, wrong claims and points.
+std::string EncodeGameLine(const GameRecord& game);
+
+/// What one line of the record holds.
+enum class LineKind {
+    Game,       ///< a game of this version
+    Newer,      ///< a game written by a later version
+    Unreadable, ///< anything else: garbage, or a line cut off by a power cut
+};
+
+/// A line read back.
+struct DecodedLine {
+    LineKind kind = LineKind::Unreadable;
+    /// The game, for a line of kind Game.
+    GameRecord game;
+};
+
+/// Reads one line of the record (without its line end). Only a line with every field of this
+/// version in range is a game.
+DecodedLine DecodeGameLine(std::string_view line);
+
+/// What the record holds.
+struct RecordContents {
+    /// The games in file order, oldest first.
+    std::vector<GameRecord> games;
+    /// Lines skipped because they could not be read; they stay in the file.
+    int unreadableLines = 0;
+    /// Lines skipped because a later version wrote them; they stay in the file.
+    int newerLines = 0;
+    /// Why the file could not be read at all; empty when it was read or does not exist.
+    std::string error;
+};
+
+/// Reads the record at `file`. A missing file is an empty record; anything that is not a
+/// regular file is never opened in a way that could wait.
+RecordContents ReadRecord(const std::filesystem::path& file = RecordPath());
+
+/// The last game of the record at `file`, the newest one; none when it holds none.
+std::optional<GameRecord> LastRecordedGame(const std::filesystem::path& file = RecordPath());
+
+/// Appends `game` as one line to `file`, creating the file and its folder when missing, under
+/// the lock that the top ten takes, so games that end at once in two running copies both
+/// arrive whole. A last line that a cut-off write left without its end is ended first, so it
+/// stays on its own and the new line can be read. Returns why nothing was written, or "".
+std::string AppendGame(const GameRecord& game, const std::filesystem::path& file = RecordPath());
+
+/// Empties the record at `file`, the only change to its lines there is. Returns why it could
+/// not, or "" (a missing file is empty already).
+std::string ResetRecord(const std::filesystem::path& file = RecordPath());
+
+/// The game log that keeps every game in the record as it ends, finished or left. A record
+/// that cannot be written costs the record, never the game: the first failure is told once on
+/// `messages` (standard error), and the game goes on.
+class RecordGameLog final : public GameLog {
+public:
+    explicit RecordGameLog(std::filesystem::path file = RecordPath(), std::FILE* messages = stderr);
+    /// Nothing: a game is kept whole once it is over.
+    void HandEnded(const GameRecord& game, int hand) override;
+    /// Appends `game` to the record.
+    void GameEnded(const GameRecord& game) override;
+
+private:
+    std::filesystem::path file_;
+    std::FILE* messages_;
+    bool told_ = false;
+};
+
+} // namespace quorix

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Game review window: the ten hands of the game in play or of the last game, each with how
+// it ended, and every distinct solution of the chosen hand once that hand is over.
+#pragma once
+
+#include "game/game_record.h"
+#include "record/record_file.h"
+#include "record/review.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+namespace quorix {
+
+/// The modal Game review. Its controls: "ReviewSummary" (the deal and the game's state),
+/// "ReviewHands" (one row per hand), "ReviewSolutions" (the solutions of the chosen hand),
+/// "PlayDealAgain" and "ReviewClose". Escape closes it.
+class FormReview : public QDialog {
+    Q_OBJECT
+
+public:
+    /// Reviews `tableGame` when the table has dealt it in this run (in play or just over),
+    /// otherwise the last game of the record at `record`, so the last game is there after a
+    /// restart too.
+    explicit FormReview(const GameRecord& tableGame, std::filesystem::path record = RecordPath(),
+                        QWidget* parent = nullptr);
+
+    /// What "Play this deal again" does with the deal's number; until it is set, and for a game
+    /// recorded without a number, the button is disabled. The window closes after calling it.
+    void SetReplay(std::function<void(std::int32_t)> replay);
+
+    /// The game shown; none when nothing has been played or recorded.
+    const std::optional<GameRecord>& Game() const { return game_; }
+
+private:
+    void FillHands();
+    void ShowSolutions(int row);
+    void ReplayDeal();
+
+    std::optional<GameRecord> game_;
+    std::vector<ReviewedHand> hands_;
+    std::function<void(std::int32_t)> replay_;
+    QLabel* summary_ = nullptr;
+    QTableWidget* handsTable_ = nullptr;
+    QLabel* solutionsLabel_ = nullptr;
+    QListWidget* solutions_ = nullptr;
+    QPushButton* playAgain_ = nullptr;
+    QPushButton* close_ = nullptr;
+};
+
+} // namespace quorix

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The player's record in figures: games, totals, hands solved, claims, help taken and times,
+// computed from the recorded games.
+#pragma once
+
+#include "game/game_record.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace quorix {
+
+/// Games whose totals the chart shows: the last this many finished ones.
+inline constexpr std::size_t kChartedGames = 50;
+/// Finished games behind the recent mean.
+inline constexpr std::size_t kRecentGames = 10;
+
+/// What the Statistics window shows. Totals come from finished games only, since a game left
+/// early has a total that is not comparable; the hands count from every game, finished or not,
+/// because each of them was played.
+struct RecordStatistics {
+    /// Games whose tenth hand ended.
+    int gamesFinished = 0;
+    /// Games left during play by New or Exit.
+    int gamesLeft = 0;
+    /// The best and the mean total of the finished games; none before the first.
+    std::optional<std::int64_t> bestTotal;
+    std::optional<double> meanTotal;
+    /// The mean total of the last kRecentGames finished games, or of all of them while there
+    /// are fewer, and how many that is.
+    std::optional<double> recentMeanTotal;
+    int recentGames = 0;
+    /// Hands the player's own formula solved.
+    int handsSolved = 0;
+    /// No Solution claims that were right (the hand ended scored) and wrong (refused).
+    int rightClaims = 0;
+    int wrongClaims = 0;
+    /// Hands in which the Solver showed the solution.
+    int solverUses = 0;
+    /// Hints taken, in every hand.
+    int hints = 0;
+    /// The solved hand with the fewest seconds (the first of equals); none before the first.
+    std::optional<HandRecord> fastestSolved;
+    /// The mean seconds of a solved hand.
+    std::optional<double> meanSolvedSeconds;
+    /// The totals of the last kChartedGames finished games, oldest first.
+    std::vector<std::int64_t> chartedTotals;
+};
+
+/// The figures of `games`, the record in file order (oldest first).
+RecordStatistics ComputeStatistics(std::span<const GameRecord> games);
+
+} // namespace quorix

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Statistics window: the player's record in figures, a chart of the last totals, and Reset.
+#pragma once
+
+#include "record/record_file.h"
+
+#include <QDialog>
+
+#include <filesystem>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+namespace quorix {
+
+class AnnouncedLabel;
+class TotalsChart;
+
+/// The modal Statistics window over the record at a path. Each figure is a label named for it
+/// ("GamesFinished", "BestTotal", "MeanTotal", "RecentMeanTotal", "HandsSolved",
+/// "NoSolutionClaims", "SolverUses", "HintsTaken", "FastestSolvedHand", "MeanSolvedSeconds"),
+/// then the chart "TotalsChart", a note on lines that could not be read ("RecordNote"), and
+/// the buttons "ResetRecord" and "StatisticsClose". Escape closes it.
+class FormStatistics : public QDialog {
+    Q_OBJECT
+
+public:
+    /// Builds the window from the record at `record`.
+    explicit FormStatistics(std::filesystem::path record = RecordPath(), QWidget* parent = nullptr);
+
+    /// Reads the record again and shows what it holds.
+    void Refresh();
+
+private:
+    void ConfirmReset();
+
+    std::filesystem::path record_;
+    std::vector<AnnouncedLabel*> values_;
+    TotalsChart* chart_ = nullptr;
+    QLabel* note_ = nullptr;
+    QPushButton* reset_ = nullptr;
+    QPushButton* close_ = nullptr;
+};
+
+} // namespace quorix

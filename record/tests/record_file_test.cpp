@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The record file: lines written and read back, damaged lines skipped and kept, appends after a
+// torn line, places that cannot hold it, two games writing at once, and Reset.
+#include "record/record_file.h"
+#include "record/tests/support.h"
+#include "topten/topten_file.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace quorix;
+using quorix::testing::FileText;
+using quorix::testing::GameOfEveryEnding;
+using quorix::testing::RecordFolder;
+using quorix::testing::WriteText;
+
+Q_DECLARE_METATYPE(quorix::LineKind)
+
+namespace {
+
+// The line of a game as this version writes it, with `from` replaced by `to` once.
+QString Edited(const char* from, const char* to) {
+    QString line = QString::fromStdString(EncodeGameLine(GameOfEveryEnding()));
+    const qsizetype at = line.indexOf(QLatin1String(from));
+    if (at < 0) {
+        qFatal("no %s in the line", from);
+    }
+    return line.replace(at, static_cast<qsizetype>(std::strlen(from)), QLatin1String(to));
+}
+
+// What a message file received.
+std::string Contents(std::FILE* file) {
+    std::fflush(file);
+    std::rewind(file);
+    std::string text;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+        text.push_back(static_cast<char>(c));
+    }
+    return text;
+}
+
+} // namespace
+
+class RecordFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aGameComesBackAsItWasWritten();
+    void linesThatAreNoGame_data();
+    void linesThatAreNoGame();
+    void damagedAndNewerLinesAreSkippedAndKept();
+    void anAppendAfterATornLineKeepsBoth();
+    void placesThatCannotHoldTheRecord_data();
+    void placesThatCannotHoldTheRecord();
+    void aPipeAtThePlaceIsNeverWaitedFor();
+    void theLogTellsOnceAndTheGameGoesOn();
+    void twoGamesWritingAtOnceLoseNoLine();
+    void resetEmptiesTheRecordWhateverItHeld();
+    void theRecordLiesBesideTheTopTen();
+};
+
+void RecordFileTest::aGameComesBackAsItWasWritten() {
+    const GameRecord game = GameOfEveryEnding();
+    const std::string line = EncodeGameLine(game);
+    QVERIFY(line.find('\n') == std::string::npos);
+    const DecodedLine decoded = DecodeGameLine(line);
+    QCOMPARE(decoded.kind, LineKind::Game);
+    QVERIFY(decoded.game == game);
+    // The limits of every field come back too.
+    GameRecord extreme = game;
+    extreme.deal = 2147483647;
+    extreme.total = -(std::int64_t{1} << 53);
+    extreme.hands[0].points = -2147483647 - 1;
+    extreme.hands[1].seconds = std::int64_t{1} << 53;
+    extreme.hands[2].cards = {39, 39, 0, 0};
+    QVERIFY(DecodeGameLine(EncodeGameLine(extreme)).game == extreme);
+}
+
+void RecordFileTest::linesThatAreNoGame_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<LineKind>("kind");
+    const QString whole = QString::fromStdString(EncodeGameLine(GameOfEveryEnding()));
+    QTest::newRow("garbage") << "\x01\x02 not json at all" << LineKind::Unreadable;
+    QTest::newRow("torn") << whole.left(whole.size() / 2) << LineKind::Unreadable;
+    QTest::newRow("an array") << "[1,2,3]" << LineKind::Unreadable;
+    QTest::newRow("no version") << Edited(",\"version\":1", "") << LineKind::Unreadable;
+    QTest::newRow("version 0") << Edited("\"version\":1", "\"version\":0") << LineKind::Unreadable;
+    QTest::newRow("version 1.5") << Edited("\"version\":1", "\"version\":1.5")
+                                 << LineKind::Unreadable;
+    QTest::newRow("newer") << Edited("\"version\":1", "\"version\":2") << LineKind::Newer;
+    QTest::newRow("newer, any shape") << "{\"version\":7,\"games\":[]}" << LineKind::Newer;
+    QTest::newRow("a card beyond 39")
+        << Edited("\"cards\":[0,", "\"cards\":[40,") << LineKind::Unreadable;
+    QTest::newRow("three cards") << Edited("\"cards\":[0,", "\"cards\":[") << LineKind::Unreadable;
+    QTest::newRow("unknown ending")
+        << Edited("\"ending\":\"solved\"", "\"ending\":\"won\"") << LineKind::Unreadable;
+    QTest::newRow("negative seconds")
+        << Edited("\"seconds\":3", "\"seconds\":-3") << LineKind::Unreadable;
+    QTest::newRow("points as text")
+        << Edited("\"points\":70000", "\"points\":\"70000\"") << LineKind::Unreadable;
+    QTest::newRow("deal 0 is a game without a number")
+        << Edited("\"deal\":11982", "\"deal\":0") << LineKind::Game;
+    QTest::newRow("deal beyond the last")
+        << Edited("\"deal\":11982", "\"deal\":2147483648") << LineKind::Unreadable;
+    QTest::newRow("month 13") << Edited("2026-12-30", "2026-13-30") << LineKind::Unreadable;
+    QTest::newRow("nine hands") << Edited("{\"ending\":\"notPlayed\"},", "")
+                                << LineKind::Unreadable;
+}
+
+void RecordFileTest::linesThatAreNoGame() {
+    QFETCH(QString, line);
+    QFETCH(LineKind, kind);
+    QCOMPARE(DecodeGameLine(line.toStdString()).kind, kind);
+}
+
+void RecordFileTest::damagedAndNewerLinesAreSkippedAndKept() {
+    RecordFolder folder;
+    const std::string game = EncodeGameLine(GameOfEveryEnding());
+    const std::string text = game + "\n" + "garbage {\n" + "\n" +
+                             Edited("\"version\":1", "\"version\":3").toStdString() + "\n" + game +
+                             "\n" + game.substr(0, 40);
+    WriteText(folder.file(), text);
+    const RecordContents contents = ReadRecord(folder.file());
+    QVERIFY(contents.error.empty());
+    QCOMPARE(contents.games.size(), std::size_t{2});
+    QCOMPARE(contents.unreadableLines, 2); // the garbage and the torn last line
+    QCOMPARE(contents.newerLines, 1);
+    QCOMPARE(FileText(folder.file()), text); // reading changes nothing
+
+    GameRecord next = GameOfEveryEnding();
+    next.deal = 77;
+    QCOMPARE(AppendGame(next, folder.file()), std::string());
+    QVERIFY2(FileText(folder.file()).starts_with(text), "every line is kept, torn or not");
+    const RecordContents after = ReadRecord(folder.file());
+    QCOMPARE(after.games.size(), std::size_t{3});
+    QCOMPARE(after.games.back().deal, 77);
+    QCOMPARE(after.unreadableLines, 2);
+    QCOMPARE(after.newerLines, 1);
+    QCOMPARE(LastRecordedGame(folder.file())->deal, 77);
+}
+
+void RecordFileTest::anAppendAfterATornLineKeepsBoth() {
+    // A power cut in the middle of a line: what came before it and the torn part both stay,
+    // and the next game's line starts on a line of its own.
+    RecordFolder folder;
+    GameRecord first = GameOfEveryEnding();
+    first.deal = 1;
+    QCOMPARE(AppendGame(first, folder.file()), std::string());
+    const std::string whole = FileText(folder.file());
+    QVERIFY(whole.ends_with("\n"));
+    const std::string torn = whole + whole.substr(0, whole.size() / 3);
+    WriteText(folder.file(), torn);
+    GameRecord second = first;
+    second.deal = 2;
+    QCOMPARE(AppendGame(second, folder.file()), std::string());
+    QCOMPARE(FileText(folder.file()), torn + "\n" + EncodeGameLine(second) + "\n");
+    const RecordContents contents = ReadRecord(folder.file());
+    QCOMPARE(contents.games.size(), std::size_t{2});
+    QCOMPARE(contents.games[1].deal, 2);
+    QCOMPARE(contents.unreadableLines, 1);
+}
+
+void RecordFileTest::placesThatCannotHoldTheRecord_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a file where its folder goes") << "file for folder";
+    QTest::newRow("a folder where the file goes") << "folder for file";
+    QTest::newRow("a folder the player may not write") << "read-only folder";
+}
+
+void RecordFileTest::placesThatCannotHoldTheRecord() {
+    QFETCH(QString, kind);
+    RecordFolder folder;
+    std::filesystem::path file = folder.file();
+    if (kind == QLatin1String("file for folder")) {
+        WriteText(folder.path() / "blocked", "a file");
+        file = folder.path() / "blocked" / "quorix" / "record.jsonl";
+    } else if (kind == QLatin1String("folder for file")) {
+        std::filesystem::create_directories(file);
+    } else {
+        if (::geteuid() == 0) {
+            QSKIP("running as root, whom no folder permission stops");
+        }
+        std::filesystem::create_directories(file.parent_path());
+        ::chmod(file.parent_path().c_str(), 0500);
+    }
+    const std::string error = AppendGame(GameOfEveryEnding(), file);
+    QVERIFY2(!error.empty(), "the write must fail");
+    QVERIFY2(error.find(file.parent_path().string()) != std::string::npos, error.c_str());
+    const RecordContents contents = ReadRecord(file);
+    QVERIFY(contents.games.empty());
+    ::chmod(file.parent_path().c_str(), 0700);
+}
+
+void RecordFileTest::aPipeAtThePlaceIsNeverWaitedFor() {
+    RecordFolder folder;
+    std::filesystem::create_directories(folder.file().parent_path());
+    QCOMPARE(::mkfifo(folder.file().c_str(), 0600), 0);
+    // Opening a pipe for reading or writing waits for the other end: neither may happen.
+    QElapsedTimer timer;
+    timer.start();
+    const RecordContents contents = ReadRecord(folder.file());
+    QVERIFY(contents.games.empty());
+    QVERIFY2(contents.error.find("not a regular file") != std::string::npos,
+             contents.error.c_str());
+    QVERIFY(!AppendGame(GameOfEveryEnding(), folder.file()).empty());
+    QVERIFY(!ResetRecord(folder.file()).empty());
+    QVERIFY(timer.elapsed() < 2000);
+}
+
+void RecordFileTest::theLogTellsOnceAndTheGameGoesOn() {
+    RecordFolder folder;
+    WriteText(folder.path() / "blocked", "a file");
+    std::FILE* messages = std::tmpfile();
+    QVERIFY(messages != nullptr);
+    {
+        RecordGameLog log(folder.path() / "blocked" / "record.jsonl", messages);
+        log.GameEnded(GameOfEveryEnding());
+        log.GameEnded(GameOfEveryEnding());
+    }
+    const std::string told = Contents(messages);
+    std::fclose(messages);
+    QVERIFY2(told.starts_with("quorix: your games are played but not recorded: "), told.c_str());
+    QCOMPARE(std::count(told.begin(), told.end(), '\n'), 1); // one message, however many games
+
+    // A log that can write keeps every game, and says nothing.
+    std::FILE* quiet = std::tmpfile();
+    RecordGameLog log(folder.file(), quiet);
+    log.HandEnded(GameOfEveryEnding(), 1);
+    QVERIFY2(ReadRecord(folder.file()).games.empty(), "a game is kept once it is over");
+    log.GameEnded(GameOfEveryEnding());
+    log.GameEnded(GameOfEveryEnding());
+    QCOMPARE(ReadRecord(folder.file()).games.size(), std::size_t{2});
+    QCOMPARE(Contents(quiet), std::string());
+    std::fclose(quiet);
+}
+
+void RecordFileTest::twoGamesWritingAtOnceLoseNoLine() {
+    constexpr int kGames = 300;
+    RecordFolder folder;
+    QProcess first, second;
+    first.start(QStringLiteral(QUORIX_RECORD_WRITER),
+                {QString::fromStdString(folder.file().string()), QString::number(kGames),
+                 QStringLiteral("1")});
+    second.start(QStringLiteral(QUORIX_RECORD_WRITER),
+                 {QString::fromStdString(folder.file().string()), QString::number(kGames),
+                  QString::number(kGames + 1)});
+    QVERIFY(first.waitForFinished(60000) && second.waitForFinished(60000));
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(second.exitCode(), 0);
+    const RecordContents contents = ReadRecord(folder.file());
+    QCOMPARE(contents.unreadableLines, 0);
+    std::set<std::int32_t> deals;
+    for (const GameRecord& game : contents.games) {
+        deals.insert(game.deal);
+    }
+    QCOMPARE(contents.games.size(), std::size_t{2 * kGames});
+    QCOMPARE(deals.size(), std::size_t{2 * kGames}); // every game of both, once
+}
+
+void RecordFileTest::resetEmptiesTheRecordWhateverItHeld() {
+    RecordFolder folder;
+    QCOMPARE(ResetRecord(folder.file()), std::string()); // nothing to empty
+    QVERIFY2(!std::filesystem::exists(folder.file()), "and nothing made");
+    const std::string game = EncodeGameLine(GameOfEveryEnding());
+    WriteText(folder.file(), game + "\ngarbage\n" + game.substr(0, 9));
+    QCOMPARE(ResetRecord(folder.file()), std::string());
+    QVERIFY(std::filesystem::exists(folder.file()));
+    QCOMPARE(std::filesystem::file_size(folder.file()), std::uintmax_t{0});
+    const RecordContents contents = ReadRecord(folder.file());
+    QVERIFY(contents.games.empty());
+    QCOMPARE(contents.unreadableLines, 0);
+    QCOMPARE(AppendGame(GameOfEveryEnding(), folder.file()), std::string());
+    QCOMPARE(FileText(folder.file()), game + "\n");
+}
+
+void RecordFileTest::theRecordLiesBesideTheTopTen() {
+    // The test runs with XDG_DATA_HOME set to a folder of the build.
+    QCOMPARE(RecordPath().parent_path(), TopTenPath().parent_path());
+    QCOMPARE(RecordPath().filename().string(), std::string("record.jsonl"));
+}
+
+QTEST_GUILESS_MAIN(RecordFileTest)
+#include "record_file_test.moc"

@@ -1,0 +1,332 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Drives a program under Orca from the keyboard and listens to what Orca says.
+
+Used by the scripts that orca_session.sh runs (import it with its folder on sys.path):
+
+    orca = OrcaDriver.from_environment()
+    game = orca.start([path_to_quorix])
+    orca.expect(r"^Quorix frame")          # waits until Orca has said it
+    orca.settle()                          # until Orca keeps up with the keyboard again
+    orca.press_expect("Tab", r"^Next push button")
+    orca.chord("Alt_L", "g")               # Alt+G, Alt held down as a player holds it
+    orca.expect(r"^New\\.$")
+    game.quit_by_keys("x")                 # Exit, in the open Game menu
+
+What a player hears is Orca's "SPEECH OUTPUT:" lines in its debug file. Every wait is bounded
+and ends as soon as the speech has come; a wait that runs out fails with a `Failure` naming
+what was expected and what was heard instead. Nothing here sleeps to let time pass.
+"""
+
+import os
+import re
+import subprocess
+import time
+
+DEFAULT_TIMEOUT = 15.0
+POLL_SECONDS = 0.02
+
+# One utterance: "12:14:24.241151 - SPEECH OUTPUT: 'Quorix frame.'{'established': False}".
+# After the closing quote may come " voice=uppercase" and the voice's settings, {...} or [{...}].
+_SPEECH = re.compile(
+    r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'(?: voice=(\w+))? ?(\[?\{.*\}\]?)?$")
+_SPEECH_START = " - SPEECH OUTPUT: '"
+# Orca indents the continuation lines of one debug entry by 18 blanks.
+_CONTINUATION = " " * 18
+
+
+class Failure(Exception):
+    """A check failed; the message says what was expected and what happened."""
+
+
+class Utterance:
+    """One thing Orca said: its text without the blanks around it (`raw` keeps them), when
+    (seconds since midnight, Orca's clock), the voice if not the default one, and its place in
+    the run (0 for the first)."""
+
+    def __init__(self, index, seconds, raw, voice):
+        self.index = index
+        self.seconds = seconds
+        self.raw = raw
+        # Key echo ends in a blank; a repeated announcement may end in a no-break space.
+        self.text = raw.strip()
+        self.voice = voice
+
+    def __repr__(self):
+        voice = " (%s)" % self.voice if self.voice else ""
+        return "%d %.3f %r%s" % (self.index, self.seconds, self.text, voice)
+
+
+class SpeechLog:
+    """What Orca has said so far, read from its debug file as it grows."""
+
+    def __init__(self, path):
+        self.path = path
+        self.utterances = []
+        self._offset = 0
+        self._partial = ""
+        self._pending = None  # an utterance whose text goes on over more lines
+
+    def _add(self, match):
+        hours, minutes, seconds, text, voice = match.group(1, 2, 3, 4, 5)
+        when = int(hours) * 3600 + int(minutes) * 60 + float(seconds)
+        self.utterances.append(Utterance(len(self.utterances), when, text, voice))
+
+    def _take_line(self, line):
+        if self._pending is not None:
+            if line.startswith(_CONTINUATION):
+                self._pending += "\n" + line[len(_CONTINUATION):]
+                match = _SPEECH.match(self._pending)
+                if match:
+                    self._add(match)
+                    self._pending = None
+                return
+            self._pending = None
+        if _SPEECH_START in line:
+            match = _SPEECH.match(line)
+            if match:
+                self._add(match)
+            else:
+                self._pending = line
+
+    def read(self):
+        """Takes in what Orca has written since the last call; returns the new utterances."""
+        before = len(self.utterances)
+        try:
+            with open(self.path, "rb") as debug_file:
+                debug_file.seek(self._offset)
+                data = debug_file.read()
+        except FileNotFoundError:
+            return []
+        self._offset += len(data)
+        text = self._partial + data.decode("utf-8", errors="replace")
+        lines = text.split("\n")
+        self._partial = lines.pop()  # a line Orca has not finished writing
+        for line in lines:
+            self._take_line(line)
+        return self.utterances[before:]
+
+
+class Program:
+    """A program started under Orca, with its output kept in a log file."""
+
+    def __init__(self, driver, argv, log_path, env):
+        self.driver = driver
+        self.argv = argv
+        self.log_path = log_path
+        self._log = open(log_path, "wb")
+        self.process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=self._log,
+                                        stderr=subprocess.STDOUT, env=env)
+
+    def output(self):
+        """What the program has printed so far."""
+        with open(self.log_path, "rb") as log:
+            return log.read().decode("utf-8", errors="replace")
+
+    def running(self):
+        """Whether the program still runs."""
+        return self.process.poll() is None
+
+    def wait_exit(self, timeout=DEFAULT_TIMEOUT):
+        """Waits until the program ends; returns its exit status."""
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("%s did not end within %.0f s" % (self.argv[0], timeout)) from None
+
+    def quit_by_keys(self, *keys, timeout=DEFAULT_TIMEOUT):
+        """Presses `keys` one after the other (a menu's exit command, say), then waits until the
+        program has ended, and fails unless it ended well."""
+        for key in keys:
+            # The window may be gone before the last key comes up.
+            self.driver.press(key, check=False)
+        status = self.wait_exit(timeout)
+        if status != 0:
+            raise Failure("%s ended with status %d: %s" % (self.argv[0], status,
+                                                           self.output()[-2000:]))
+
+    def stop(self):
+        """Ends the program if it still runs.
+
+        Orca ignores a window that becomes active right after a key that Orca itself used up
+        (Where Am I, say), taking it for a side effect of its key grab, and with no window left
+        it echoes no key; so while this program's window is still there, a key that Orca leaves
+        alone goes last (see OrcaDriver.settle), and the next program's window is heard."""
+        if self.running() and self.driver.pressed_keys:
+            try:
+                self.driver.settle(timeout=5)
+            except Failure:
+                pass
+        if self.running():
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self._log.close()
+
+
+class OrcaDriver:
+    """Keys in through xdotool, speech out of Orca's debug file."""
+
+    def __init__(self, debug_file, orca_pid=None, work_dir=None):
+        self.speech = SpeechLog(debug_file)
+        self.orca_pid = orca_pid
+        self.work_dir = work_dir or os.path.dirname(debug_file)
+        self.position = 0  # the first utterance a wait may still match
+        self.programs = []
+        self.pressed_keys = False
+        self.speech.read()
+
+    @classmethod
+    def from_environment(cls):
+        """The Orca that orca_session.sh started for this run."""
+        debug_file = os.environ.get("QUORIX_ORCA_DEBUG_FILE")
+        if not debug_file:
+            raise Failure("QUORIX_ORCA_DEBUG_FILE is not set: run this through orca_session.sh")
+        pid = os.environ.get("QUORIX_ORCA_PID")
+        return cls(debug_file, int(pid) if pid else None)
+
+    # ---- programs
+
+    def start(self, argv, env=None, name=None):
+        """Starts `argv` with accessibility on (the session's environment plus `env`)."""
+        full_env = dict(os.environ)
+        full_env.update(env or {})
+        name = name or os.path.basename(argv[0])
+        log_path = os.path.join(self.work_dir, "%s-%d.log" % (name, len(self.programs)))
+        program = Program(self, argv, log_path, full_env)
+        self.programs.append(program)
+        return program
+
+    def stop_all(self):
+        """Ends every program this driver started that still runs."""
+        for program in self.programs:
+            program.stop()
+
+    # ---- keys
+
+    def press(self, *keys, check=True):
+        """Sends each key chord ("Tab", "alt+g", "Insert+KP_Enter") as a press and release to
+        the window that has the keyboard, one after the other."""
+        self.pressed_keys = True
+        result = subprocess.run(["xdotool", "key"] + list(keys), stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        if check and result.returncode != 0:
+            raise Failure("xdotool key %s failed: %s" % (" ".join(keys),
+                                                         result.stdout.decode(errors="replace")))
+
+    def chord(self, modifier, key, echo=None, timeout=DEFAULT_TIMEOUT):
+        """Presses `key` while `modifier` ("Alt_L", "Control_L") is held, as a player does:
+        the modifier goes down, Orca echoes it (`echo`, a pattern; "left alt" for Alt_L), and
+        only then comes the key. Sent in one burst instead, the chord can overtake its own
+        modifier (see settle)."""
+        if echo is None:
+            name = modifier.lower().replace("_l", "").replace("_r", "")
+            echo = r"^(left |right )?%s$" % re.escape(name)
+        self.mark()
+        self._xdotool("keydown", modifier)
+        try:
+            self.expect(echo, timeout)
+            self._xdotool("key", key)
+        finally:
+            self._xdotool("keyup", modifier)
+
+    def _xdotool(self, command, *keys):
+        self.pressed_keys = True
+        result = subprocess.run(["xdotool", command] + list(keys), stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        if result.returncode != 0:
+            raise Failure("xdotool %s %s failed: %s" % (command, " ".join(keys),
+                                                        result.stdout.decode(errors="replace")))
+
+    def settle(self, timeout=DEFAULT_TIMEOUT):
+        """Waits until Orca is keeping up with the keyboard again: presses the left Shift key,
+        which no program here reacts to, and waits for Orca to echo it. Right after a window
+        appears Orca is busy presenting it and answers key events late; Qt holds every key but
+        shortcuts until Orca has answered, so keys pressed then can reach the program out of
+        order (an Alt+letter menu then closes at once)."""
+        self.press_expect("Shift_L", r"^(left )?shift$", timeout)
+
+    def type(self, text):
+        """Types `text` as a player would, key by key."""
+        subprocess.run(["xdotool", "type", "--delay", "30", text], stdin=subprocess.DEVNULL,
+                       check=True)
+
+    # ---- speech
+
+    def mark(self):
+        """The position after everything heard so far: later waits match only what comes
+        after it."""
+        self.speech.read()
+        self.position = len(self.speech.utterances)
+        return self.position
+
+    def heard(self, start=0, end=None):
+        """The utterances from index `start` up to (not including) `end`."""
+        self.speech.read()
+        return self.speech.utterances[start:end]
+
+    def _orca_alive(self):
+        if self.orca_pid is None:
+            return True
+        try:
+            os.kill(self.orca_pid, 0)
+        except ProcessLookupError:
+            return False
+        # A dead child that nobody has reaped yet still answers; look at its state.
+        try:
+            with open("/proc/%d/stat" % self.orca_pid) as stat:
+                return stat.read().split(") ", 1)[1][0] != "Z"
+        except OSError:
+            return False
+
+    def wait_for(self, predicate, what, timeout=DEFAULT_TIMEOUT, start=None):
+        """Waits until an utterance at or after `start` (the current position when None)
+        satisfies `predicate`; returns it and moves the position past it."""
+        start = self.position if start is None else start
+        deadline = time.monotonic() + timeout
+        while True:
+            self.speech.read()
+            for utterance in self.speech.utterances[start:]:
+                if predicate(utterance.text):
+                    self.position = utterance.index + 1
+                    return utterance
+            if time.monotonic() >= deadline:
+                break
+            if not self._orca_alive():
+                raise Failure("Orca died while waiting for %s; heard: %s"
+                              % (what, self._describe(start)))
+            time.sleep(POLL_SECONDS)
+        raise Failure("did not hear %s within %.1f s; heard instead: %s"
+                      % (what, timeout, self._describe(start)))
+
+    def expect(self, pattern, timeout=DEFAULT_TIMEOUT, start=None):
+        """Waits until Orca says something matching the regular expression `pattern`
+        (searched, so anchor it with ^ and $ to match a whole utterance)."""
+        regex = re.compile(pattern)
+        return self.wait_for(lambda text: regex.search(text) is not None,
+                             "speech matching %r" % pattern, timeout, start)
+
+    def press_expect(self, keys, pattern, timeout=DEFAULT_TIMEOUT):
+        """Presses `keys` (one chord or a list of them) and waits for speech matching
+        `pattern` that comes after the press."""
+        self.mark()
+        self.press(*([keys] if isinstance(keys, str) else keys))
+        return self.expect(pattern, timeout)
+
+    def count(self, pattern, start, end=None):
+        """How many utterances from index `start` up to `end` match `pattern`."""
+        regex = re.compile(pattern)
+        return sum(1 for u in self.heard(start, end) if regex.search(u.text))
+
+    def _describe(self, start):
+        utterances = self.speech.utterances[start:]
+        if not utterances:
+            return "nothing"
+        return "; ".join(repr(u.text) for u in utterances[-25:])
+
+    def transcript(self):
+        """Everything heard in this run, one utterance a line."""
+        self.speech.read()
+        return "\n".join("%12.3f  %s" % (u.seconds, u.text) for u in self.speech.utterances)

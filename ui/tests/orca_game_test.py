@@ -1,0 +1,64 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The game as a blind player meets it, heard through Orca: the window is announced, the Game
+menu opens by its access key and reads its items, Escape closes it, Game/Exit ends the game.
+
+Run by orca_session.sh:  orca_game_test.py PATH-TO-QUORIX.  A failed check ends the run with
+what was expected and what Orca said instead; the whole transcript is printed either way.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orca_driver import Failure, OrcaDriver  # noqa: E402
+
+
+def play(orca, quorix):
+    game = orca.start([quorix])
+    orca.expect(r"^Quorix frame\.$")
+    if not game.running():
+        raise Failure("quorix ended at once: %s" % game.output())
+    orca.settle()
+
+    # The Game menu by its access key, Alt held down as a player holds it: the first item is
+    # read, the others as the arrows reach them.
+    orca.chord("Alt_L", "g")
+    orca.expect(r"^New\.$")
+    orca.press_expect("Down", r"^Deal number\.\.\.$")
+    orca.press_expect("Down", r"^Top Ten\.$")
+    orca.press_expect("Down", r"^Review\.$")
+    orca.press_expect("Down", r"^Statistics\.$")
+    orca.press_expect("Down", r"^Exit\.$")
+    # Escape leaves the menu open at the bar: Down opens it again at its first item.
+    orca.press_expect("Escape", r"^escape$")
+    orca.press_expect("Down", r"^New\.$")
+    orca.press("Escape", "Escape")
+    orca.settle()
+
+    # Game/Exit by the keyboard; the program ends well.
+    orca.chord("Alt_L", "g")
+    orca.expect(r"^New\.$")
+    game.quit_by_keys("x")
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: orca_game_test.py PATH-TO-QUORIX")
+    orca = OrcaDriver.from_environment()
+    try:
+        play(orca, sys.argv[1])
+    except Failure as failure:
+        print("FAIL: %s" % failure)
+        status = 1
+    else:
+        print("orca game: PASS")
+        status = 0
+    finally:
+        orca.stop_all()
+        print("---- what Orca said\n" + orca.transcript())
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
