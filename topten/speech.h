@@ -3,6 +3,7 @@
 #pragma once
 
 #include "topten/topten_file.h"
+#include "ui/announcer.h"
 
 #include <QString>
 
@@ -10,15 +11,11 @@
 
 namespace quorix {
 
-/// Has `text` spoken once by the screen reader, wherever the keyboard focus is; nothing on the
-/// screen changes.
-void SpeakToScreenReader(const QString& text);
-
 /// Something that speaks a text to the screen-reader user.
 using Speaker = std::function<void(const QString& text)>;
 
 /// The notice FileTopTen gives at the end of a game: "Saved in the top ten, place N" spoken
-/// through `speak` (the screen reader by default; tests pass a recorder).
-SavedPlaceNotice SpokenSavedPlace(Speaker speak = SpeakToScreenReader);
+/// through `speak` (the screen reader by default; tests pass a recorder). Nothing shows it.
+SavedPlaceNotice SpokenSavedPlace(Speaker speak = Announce);
 
 } // namespace quorix
