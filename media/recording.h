@@ -40,7 +40,8 @@ struct RecordingFacts {
 std::optional<RecordingFacts> ReadRecordingFacts(const std::filesystem::path& file);
 
 /// Whether every frame of `file` decodes and the audio matches the checksum that the encoder
-/// stored in its header. Decodes the whole file: about 10-20 ms of CPU for the shipped tune.
+/// stored in its header. Decodes the whole file: about 0.1 s of CPU for the shipped tune, once
+/// a run, on the music's loading thread.
 bool RecordingIsIntact(const std::filesystem::path& file);
 
 /// Whether `recording` is an intact recording of `tuneFile` as it is now: its tags name the
