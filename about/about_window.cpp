@@ -6,14 +6,19 @@
 #include "ui/cardart.h"
 #include "ui/twips.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyleFactory>
+#include <QStyleOption>
 
 #include <utility>
 
@@ -30,6 +35,34 @@ namespace {
 
 const QColor kLightGrey(192, 192, 192);
 const QColor kBlue(0, 0, 255);
+
+// The application's style, with its focus frame on a label while the label has the keyboard
+// focus: a label draws no focus of its own. The frame goes with the label's own border, before
+// the text, so the text stays where it is and on top.
+class LabelFocusStyle final : public QProxyStyle {
+public:
+    LabelFocusStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_ShapedFrame && (option->state & State_HasFocus)) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(*option);
+            focus.backgroundColor = option->palette.window().color();
+            drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+        }
+    }
+};
+
+// The keys that press the focused control as a click does: Enter, Return and Space, without
+// Shift, Ctrl or Alt. A held key presses once.
+bool IsPressKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers held = key.modifiers() & ~Qt::KeypadModifier;
+    return !key.isAutoRepeat() && held == Qt::NoModifier &&
+           (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter ||
+            key.key() == Qt::Key_Space);
+}
 
 } // namespace
 
@@ -108,8 +141,10 @@ AboutWindow::AboutWindow(QWidget* parent, UrlOpener open)
     rulesBox_->setToolTip(QStringLiteral("Double click here for more details"));
     // The box has no caption on screen; a screen reader needs one.
     rulesBox_->setAccessibleName(QStringLiteral("Rules of the game"));
-    // Mouse events of a text box arrive at its viewport, not at the box itself.
+    // Mouse events of a text box arrive at its viewport, not at the box itself; its keys at
+    // the box.
     rulesBox_->viewport()->installEventFilter(this);
+    rulesBox_->installEventFilter(this);
 
     auto* homePage = new LinkLabel(HomePageAddress(), this);
     homePageLink_ = homePage;
@@ -121,6 +156,11 @@ AboutWindow::AboutWindow(QWidget* parent, UrlOpener open)
     homePageLink_->setCursor(Qt::PointingHandCursor);
     homePageLink_->setToolTip(QStringLiteral("Click here to visit author's home page"));
     homePageLink_->installEventFilter(this);
+    // Reached by Tab, never by a click: the mouse player sees the link as it always was.
+    homePageLink_->setFocusPolicy(Qt::TabFocus);
+    auto* focusStyle = new LabelFocusStyle;
+    focusStyle->setParent(homePageLink_); // a widget does not own the style it is given
+    homePageLink_->setStyle(focusStyle);
     connect(homePage, &LinkLabel::activated, this,
             [this] { OpenWebPage(this, HomePageAddress(), open_); });
 
@@ -132,7 +172,9 @@ AboutWindow::AboutWindow(QWidget* parent, UrlOpener open)
     ShowKeyboardFocus(ok);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    setTabOrder(rulesBox_, ok);
+    // Top to bottom, as they lie in the window.
+    setTabOrder(rulesBox_, homePageLink_);
+    setTabOrder(homePageLink_, ok);
 }
 
 void AboutWindow::showEvent(QShowEvent* event) {
@@ -145,6 +187,16 @@ void AboutWindow::showEvent(QShowEvent* event) {
 }
 
 bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
+    // From the keyboard, the rules box and the link do what the mouse does to them.
+    if ((watched == rulesBox_ || watched == homePageLink_) && event->type() == QEvent::KeyPress &&
+        IsPressKey(*static_cast<QKeyEvent*>(event))) {
+        if (watched == rulesBox_) {
+            OpenReadme(this, open_);
+        } else {
+            OpenWebPage(this, HomePageAddress(), open_);
+        }
+        return true;
+    }
     if (watched == rulesBox_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         OpenReadme(this, open_);
         // The box still gets the double-click, so the word under the pointer is selected.

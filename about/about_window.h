@@ -37,7 +37,8 @@ protected:
     /// Every opening empties the rules box and fills it afresh, so a window opened again shows
     /// the rules once.
     void showEvent(QShowEvent* event) override;
-    /// Turns a double-click on the rules box and a click on the link into their actions.
+    /// Turns a double-click on the rules box and a click on the link into their actions, and
+    /// so do Enter and Space on either while it has the keyboard focus.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

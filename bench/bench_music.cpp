@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How much of the shipped music lies above what a lower mixer rate can carry: the music as the
-// game plays it at the mixer's rate, recorded through SDL's disk driver, and the share of its
-// energy above half of each lower rate, over one full loop.
+// The shipped music as the game plays it, recorded through SDL's disk driver: how its loop's
+// seam sounds, from the recording and from the MIDI file without it (SDL_mixer's MIDI player,
+// as the game played it before the recording), and how much of it lies above what a lower
+// mixer rate can carry, as the share of its energy above half of each lower rate over a loop.
 #include "media/audio.h"
 #include "media/music.h"
+#include "media/recording.h"
 
 #include <SDL_log.h>
 #include <SDL_mixer.h>
@@ -29,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The shipped music runs 57.6 s and then starts again inside the synthesizer.
+// The shipped music runs 57.6 s and then starts again.
 constexpr double kLoopSeconds = 57.6;
 // Below this share, what a lower rate cuts away is far under the music itself.
 constexpr double kInaudibleDb = -50;
@@ -103,12 +105,14 @@ double Db(double share) {
     return share > 0 ? 10 * std::log10(share) : -INFINITY;
 }
 
-/// Plays the music through the game's own device on SDL's disk driver for `seconds` of sound
-/// and returns the 16-bit stereo frames it wrote, with the mixer's rate.
-std::vector<int16_t> Record(const fs::path& file, double seconds, int* rate) {
+/// Plays `tune` through the game's own device on SDL's disk driver for `seconds` of sound and
+/// returns the 16-bit stereo frames it wrote, with the mixer's rate; `source` says what the
+/// device played the tune from.
+std::vector<int16_t> Record(const fs::path& tune, const fs::path& file, double seconds, int* rate,
+                            quorix::SdlMusicDevice::Source source) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "1", 1); // as fast as the synthesizer goes
+    setenv("SDL_DISKAUDIODELAY", "0", 1); // as fast as the music comes
     SDL_LogSetOutputFunction(Quiet, nullptr);
     if (!quorix::OpenAudio()) {
         throw std::runtime_error("SDL's disk driver does not open");
@@ -121,11 +125,14 @@ std::vector<int16_t> Record(const fs::path& file, double seconds, int* rate) {
     }
     Mix_SetPostMix(CountFrames, nullptr);
     {
-        quorix::SdlMusicDevice music(QUORIX_MUSIC_FILE);
+        quorix::SdlMusicDevice music(tune);
         music.Open();
         music.Play();
         if (!music.WaitUntilReady()) {
             throw std::runtime_error("the music does not load");
+        }
+        if (music.LoadedSource() != source) {
+            throw std::runtime_error("the music plays from another source than meant");
         }
         const auto frames = mixedFrames + static_cast<long long>(seconds * *rate);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
@@ -145,14 +152,78 @@ std::vector<int16_t> Record(const fs::path& file, double seconds, int* rate) {
     return pcm;
 }
 
-int Run(const fs::path& file) {
-    int rate = 0;
-    const auto pcm = Record(file, 2 * kLoopSeconds + 2, &rate);
-    const long long total = static_cast<long long>(pcm.size() / 2);
-    long long first = 0;
-    while (first < total && std::abs(pcm[2 * first]) < 64 && std::abs(pcm[2 * first + 1]) < 64) {
-        ++first;
+/// The largest change from one frame to the next in either channel, over frames [from, to).
+int LargestStep(const std::vector<int16_t>& pcm, long long from, long long to) {
+    int largest = 0;
+    for (long long i = std::max(1LL, from); i < to; ++i) {
+        for (int c = 0; c < 2; ++c) {
+            largest = std::max(largest, std::abs(pcm[2 * i + c] - pcm[2 * (i - 1) + c]));
+        }
     }
+    return largest;
+}
+
+/// The first frame of `pcm` that is not digital silence.
+long long FirstSound(const std::vector<int16_t>& pcm) {
+    const auto it = std::find_if(pcm.begin(), pcm.end(), [](int16_t s) { return s != 0; });
+    return (it - pcm.begin()) / 2;
+}
+
+/// One line of the seam's figures for a capture of two passes of the tune; with `tail`, also
+/// how loud the tail of the first pass sounds over the second's opening, 10 to 50 ms in. That
+/// is what the second pass holds beyond the first only where every pass after the first is the
+/// first with the tail added, as in the recording; SDL_mixer's MIDI player resets its
+/// synthesizer at the loop, and its passes differ anyway (its chorus runs on).
+void PrintSeam(const char* source, const std::vector<int16_t>& pcm, int rate, bool tail) {
+    const long long start = FirstSound(pcm);
+    const long long tune = std::llround(kLoopSeconds * rate);
+    if (start + 2 * tune > static_cast<long long>(pcm.size() / 2)) {
+        throw std::runtime_error("the capture is shorter than two passes");
+    }
+    const long long near = rate / 20; // 50 ms
+    const int inside = LargestStep(pcm, start + near, start + tune - near);
+    const int atSeam = LargestStep(pcm, start + tune - near, start + tune + near);
+    std::printf("%-30s %-22d %-24d ", source, atSeam, inside);
+    if (!tail) {
+        std::printf("-\n");
+        return;
+    }
+    int loudest = 0;
+    for (long long i = 2 * start; i < 2 * (start + tune); ++i) {
+        loudest = std::max(loudest, std::abs(int{pcm[i]}));
+    }
+    int over = 0;
+    for (long long i = 2 * (rate / 100); i < 2 * near; ++i) {
+        over = std::max(over, std::abs(pcm[2 * (start + tune) + i] - pcm[2 * start + i]));
+    }
+    std::printf("%.1f\n",
+                over > 0 ? 20 * std::log10(static_cast<double>(over) / loudest) : -INFINITY);
+}
+
+int Run(const fs::path& folder) {
+    int rate = 0;
+    const fs::path tune = QUORIX_MUSIC_FILE;
+    const auto pcm = Record(tune, folder / "recording.raw", 2 * kLoopSeconds + 2, &rate,
+                            quorix::SdlMusicDevice::Source::Recording);
+    // The tune alone, without its recording beside it: SDL_mixer's MIDI player.
+    fs::create_directories(folder / "midi");
+    fs::copy_file(tune, folder / "midi" / tune.filename());
+    int midiRate = 0;
+    const auto midi = Record(folder / "midi" / tune.filename(), folder / "midi.raw",
+                             2 * kLoopSeconds + 2, &midiRate, quorix::SdlMusicDevice::Source::Midi);
+    std::printf("The loop's seam, two passes through the device at %d Hz: the largest step from "
+                "one sample to the next within 50 ms of where the second pass begins, against "
+                "the largest anywhere else in the tune; and how loud the first pass's tail sounds "
+                "over the second's opening, 10-50 ms in, in dB of the tune's loudest.\n",
+                rate);
+    std::printf("%-30s %-22s %-24s %s\n", "played from", "step at the seam", "largest step inside",
+                "tail over the opening (dB)");
+    PrintSeam("the recording", pcm, rate, true);
+    PrintSeam("the MIDI file, no recording", midi, midiRate, false);
+    std::printf("\n");
+
+    const long long total = static_cast<long long>(pcm.size() / 2);
+    const long long first = FirstSound(pcm);
     // The second time round, so that the reverb the end leaves is heard where it is in play.
     const long long from = first + static_cast<long long>(kLoopSeconds * rate);
     const long long frames = static_cast<long long>(kLoopSeconds * rate);
@@ -202,7 +273,7 @@ int Run(const fs::path& file) {
 
 } // namespace
 
-/// Records the music on SDL's disk driver into a temporary file and prints its figures.
+/// Records the music on SDL's disk driver into temporary files and prints its figures.
 int main() {
     char folder[] = "/tmp/quorix-bench-music-XXXXXX";
     if (mkdtemp(folder) == nullptr) {
@@ -211,7 +282,7 @@ int main() {
     }
     int result = 1;
     try {
-        result = Run(fs::path(folder) / "music.raw");
+        result = Run(folder);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "bench-music: %s\n", failure.what());
     }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How light the program is on the machine, against the plainest Qt window with a menu bar and
 // one text, all on one private Xvfb in one run: launch to first frame, peak memory, CPU while
-// idle and the longest stall of the GUI thread, each as a median with its spread. Given a
-// second quorix binary (--baseline), it measures that one in the same rounds, as "before".
+// idle on the table after Game/New (the bonus clock running) and the longest stall of the GUI
+// thread, each as a median with its spread. Given a second quorix binary (--baseline), it
+// measures that one in the same rounds, as "before".
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -38,7 +39,7 @@ struct Options {
     fs::path baseline;     // another quorix binary, measured as "before"
     int launchRounds = 15; // launches of each program for the first frame and the stall
     int idleRounds = 3;    // runs of each program for memory and idle CPU
-    double idleSeconds = 10;
+    double idleSeconds = 20;
     int stallMs = 2000; // how long after the first frame the stall is watched
 };
 
@@ -156,6 +157,60 @@ std::optional<std::string> ReadLine(Child& child, std::string& buffered, Seconds
     }
 }
 
+/// Runs a command to its end; its standard output, or nothing when it fails.
+std::optional<std::string> Output(std::vector<std::string> command) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        return std::nullopt;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (std::string& part : command) {
+        argv.push_back(part.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    std::string out;
+    char chunk[256];
+    ssize_t got = 0;
+    while (failed == 0 && (got = read(pipeFds[0], chunk, sizeof chunk)) > 0) {
+        out.append(chunk, static_cast<std::size_t>(got));
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    if (failed != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+/// Chooses Game/New in the game window of `pid` from the keyboard, as a player would, so that
+/// the table is dealt and the bonus clock runs while the program idles.
+void StartGame(pid_t pid) {
+    // --all: without it xdotool takes a window that matches the name or the process.
+    const auto window =
+        Output({"timeout", "20", "xdotool", "search", "--all", "--sync", "--onlyvisible", "--pid",
+                std::to_string(pid), "--name", "^Quorix$"});
+    if (!window || window->empty()) {
+        throw std::runtime_error("no game window for Game/New");
+    }
+    const std::string id = window->substr(0, window->find('\n'));
+    if (!Output({"xdotool", "windowfocus", "--sync", id}) ||
+        !Output({"xdotool", "key", "--clearmodifiers", "alt+g"}) ||
+        !Output({"xdotool", "key", "n"})) {
+        throw std::runtime_error("xdotool could not choose Game/New");
+    }
+}
+
 // ---- what the kernel knows about a process
 
 // Kilobytes of the "VmHWM" (peak resident set) line of /proc/<pid>/status.
@@ -170,24 +225,35 @@ double PeakRssKb(pid_t pid) {
     throw std::runtime_error("no VmHWM for " + std::to_string(pid));
 }
 
-// User plus system CPU of the whole process so far, in seconds.
-double CpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) {
-        throw std::runtime_error("no stat for " + std::to_string(pid));
-    }
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    double ticks = 0;
-    // After the name: state is field 3; utime and stime are fields 14 and 15.
-    for (int number = 3; number <= 15 && fields >> field; ++number) {
-        if (number >= 14) {
-            ticks += std::atof(field.c_str());
+// Time on a CPU of each thread of a process so far, in seconds, by thread id: the scheduler
+// keeps it in nanoseconds, where the process's user and system times come in 10 ms ticks.
+std::map<std::string, double> ThreadCpuSeconds(pid_t pid) {
+    std::map<std::string, double> threads;
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator(tasks, error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double ns = 0;
+        if (schedstat >> ns) {
+            threads[task.path().filename().string()] = ns / 1e9;
         }
     }
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    if (threads.empty()) {
+        throw std::runtime_error("no schedstat for " + std::to_string(pid));
+    }
+    return threads;
+}
+
+// The CPU time the threads alive at `after` spent since `before`. A thread that ended in
+// between is not counted; once a program idles its start-up's worker threads have long ended.
+double CpuSecondsBetween(const std::map<std::string, double>& before,
+                         const std::map<std::string, double>& after) {
+    double seconds = 0;
+    for (const auto& [thread, total] : after) {
+        const auto earlier = before.find(thread);
+        seconds += total - (earlier != before.end() ? earlier->second : 0.0);
+    }
+    return seconds;
 }
 
 // ---- the figures
@@ -247,28 +313,35 @@ struct IdleFigures {
     double cpuPercent = 0;
 };
 
-/// Runs all programs at once, each started half a second after the other: its peak memory 5 s
-/// after its launch, and its CPU share over the `seconds` that follow.
+/// Runs all programs at once, each started half a second after the other (a game then gets
+/// Game/New): its peak memory 5 s after its launch, and its CPU share over the `seconds` that
+/// follow.
 std::vector<IdleFigures> RunIdle(const std::vector<Program>& programs, double seconds) {
     std::vector<Child> children;
     std::vector<IdleFigures> figures(programs.size());
-    std::vector<double> cpuAtFive(programs.size());
+    std::vector<std::map<std::string, double>> cpuAtFive(programs.size());
     try {
         for (const Program& program : programs) {
             children.push_back(Spawn(program, {}));
-            std::this_thread::sleep_for(Seconds(0.5));
+            if (program.music.has_value()) {
+                StartGame(children.back().pid);
+            }
+            std::this_thread::sleep_until(
+                children.back().started +
+                std::chrono::duration_cast<Clock::duration>(Seconds(0.5)));
         }
         for (std::size_t i = 0; i < children.size(); ++i) {
             std::this_thread::sleep_until(children[i].started +
                                           std::chrono::duration_cast<Clock::duration>(Seconds(5)));
             figures[i].peakRssMb = PeakRssKb(children[i].pid) / 1024.0;
-            cpuAtFive[i] = CpuSeconds(children[i].pid);
+            cpuAtFive[i] = ThreadCpuSeconds(children[i].pid);
         }
         for (std::size_t i = 0; i < children.size(); ++i) {
             std::this_thread::sleep_until(
                 children[i].started +
                 std::chrono::duration_cast<Clock::duration>(Seconds(5 + seconds)));
-            figures[i].cpuPercent = 100 * (CpuSeconds(children[i].pid) - cpuAtFive[i]) / seconds;
+            figures[i].cpuPercent =
+                100 * CpuSecondsBetween(cpuAtFive[i], ThreadCpuSeconds(children[i].pid)) / seconds;
         }
     } catch (...) {
         for (Child& child : children) {
@@ -382,9 +455,9 @@ int Run(const Options& options, const fs::path& binFolder) {
     const Program beforeOff{"before, music off", options.baseline, false};
 
     Row first = MakeRow("launch to first frame, music on (ms)", true, 1.2, 1);
-    Row rssOn = MakeRow("peak RSS 5 s after launch, music on (MB)", true, 1.6, 1);
+    Row rssOn = MakeRow("peak RSS 5 s after launch, music on (MB)", true, 1.25, 1);
     Row rssOff = MakeRow("peak RSS 5 s after launch, music off (MB)", true, 1.25, 1);
-    Row cpuOn = MakeRow("CPU idle on the table, music on (% of a core)", false, 2.0, 2);
+    Row cpuOn = MakeRow("CPU idle on the table, music on (% of a core)", false, 0.6, 2);
     Row cpuOff = MakeRow("CPU idle on the table, music off (% of a core)", false, 0.3, 2);
     Row stall = MakeRow("longest GUI-thread stall after first frame (ms)", false, 8, 1);
 

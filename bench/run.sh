@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every benchmark program of a release build. With QUORIX_BENCH_BASELINE naming another
-# quorix binary (with its audio module and music beside it), the start-up benchmark measures
-# that one too, in the same rounds, as "before".
+# quorix binary (with its audio module and music, and a recording of it if that build made one,
+# beside it), the start-up benchmark measures that one too, in the same rounds, as "before".
 set -euo pipefail
 build=${1:?build folder}
 for b in "$build"/bin/bench-*; do

@@ -2,6 +2,8 @@
 // The shared SDL_mixer device: opened once, on whichever thread needs it first.
 #include "media/audio.h"
 
+#include "media/recording.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -30,8 +32,10 @@ bool OpenAudio() {
         deviceFailed = true;
         return false;
     }
-    // 1024 frames keep a click's delay near 23 ms without starving the synthesizer.
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
+    // The recording's own format, so it plays unconverted. 1024 frames keep a click's delay
+    // near 23 ms without starving the MIDI synthesizer, and are the steps the recording was
+    // synthesised in.
+    if (Mix_OpenAudio(kMixerRate, AUDIO_S16SYS, kMixerChannels, kMixerFrames) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         deviceFailed = true;
         return false;

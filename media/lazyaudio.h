@@ -21,9 +21,10 @@ class AudioBackend;
 std::filesystem::path DefaultAudioModule();
 
 /// Offers the game a wave player and a music device at once, while the libraries behind them
-/// (SDL_mixer and its synthesizer, some 15-25 ms of dynamic linking and 12 MB) are loaded from
-/// the audio module only when `Load()` is called, by the first sound effect, or, once
-/// `LoadWhenMusicPlays()` has been called, in the background as soon as the music is to play.
+/// (SDL_mixer with its decoders and the MIDI synthesizer it links: 6 MB and a slower first
+/// frame if the program linked them itself) are loaded from the audio module only when
+/// `Load()` is called, by the first sound effect, or, once `LoadWhenMusicPlays()` has been
+/// called, in the background as soon as the music is to play.
 /// Music commands and the finished handler given before then are kept and handed to the real
 /// device in the order they came; an Open that waits until the first Play sounds the same as
 /// one carried out at once. A module that cannot be loaded (no file, no factory, a factory that

@@ -3,19 +3,21 @@
 #include "media/music.h"
 
 #include "media/audio.h"
-#include "media/soundfont.h"
+#include "media/recording.h"
 
 #include <QMetaObject>
 #include <QObject>
 
 #include <SDL_mixer.h>
-#include <fluidsynth.h>
-
-#include <dlfcn.h>
 
 #include <atomic>
 #include <system_error>
 #include <utility>
+
+// The SoundFont the build recorded the tune with; the build names it.
+#ifndef QUORIX_SOUNDFONT
+#error "QUORIX_SOUNDFONT must be defined by the build"
+#endif
 
 namespace quorix {
 namespace {
@@ -24,7 +26,6 @@ namespace {
 std::atomic<SdlMusicDevice*> hookedDevice{nullptr};
 // Set around our own halts: SDL calls the hook for those too, but a rewind is not an end.
 std::atomic<bool> haltingOnPurpose{false};
-std::atomic<int> configuredSynthesizers{0};
 
 void HaltOnPurpose() {
     haltingOnPurpose = true;
@@ -35,21 +36,7 @@ void HaltOnPurpose() {
 } // namespace
 
 std::filesystem::path DefaultSoundFont() {
-    return "/usr/share/sounds/sf2/TimGM6mb.sf2";
-}
-
-void ConfigureSynthesizer(fluid_settings_t* settings) {
-    // Identical sound, measured sample for sample on the shipped music: dynamic loading reads
-    // the 4 instruments the music plays (and the piano every channel starts on) instead of all
-    // of them, 6 MB less; 64 voices hold the music's peak with room to spare, 2 MB less and
-    // fewer empty voices to look at in every block.
-    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
-    fluid_settings_setint(settings, "synth.polyphony", kMusicPolyphony);
-    ++configuredSynthesizers;
-}
-
-int ConfiguredSynthesizers() {
-    return configuredSynthesizers;
+    return QUORIX_SOUNDFONT;
 }
 
 SdlMusicDevice::SdlMusicDevice(std::filesystem::path musicFile, std::filesystem::path soundFont)
@@ -82,7 +69,9 @@ void SdlMusicDevice::Open() {
         return; // the load applies the stopped state when it completes
     }
     ApplyLocked(true);
-    if (played_) {
+    if (played_ && source_ == Source::Recording) {
+        played_ = false; // halted, it plays from its beginning again
+    } else if (played_) {
         // A finished loader only has to be reaped: it let go of the lock before ending.
         if (loader_.joinable()) {
             loader_.join();
@@ -130,6 +119,11 @@ bool SdlMusicDevice::LoadStarted() {
     return loader_.joinable() || loaded_;
 }
 
+SdlMusicDevice::Source SdlMusicDevice::LoadedSource() {
+    std::lock_guard lock(mutex_);
+    return loaded_ ? source_ : Source::Nothing;
+}
+
 // Starts the first load if it has been asked for and has not begun. With mutex_ held.
 void SdlMusicDevice::StartLoadLocked() {
     if (loadRequested_ && !loaded_ && !loader_.joinable()) {
@@ -137,7 +131,8 @@ void SdlMusicDevice::StartLoadLocked() {
     }
 }
 
-// Runs on the worker thread: everything slow (device, synthesizer, SoundFont) happens here.
+// Runs on the worker thread: everything slow (device, checking the recording, loading the
+// music) happens here.
 void SdlMusicDevice::Load() {
     Mix_Music* previous = nullptr;
     {
@@ -148,18 +143,27 @@ void SdlMusicDevice::Load() {
         Mix_FreeMusic(previous); // halted by the Open that asked for this load
     }
     Mix_Music* music = nullptr;
+    Source source = Source::Nothing;
     std::error_code error;
-    // Without its SoundFont SDL_mixer might pick another MIDI player or none; either way the
-    // game's music would not be ours, so it stays silent.
-    if (std::filesystem::is_regular_file(soundFont_, error) &&
-        std::filesystem::is_regular_file(musicFile_, error) && OpenAudio()) {
-        Mix_SetSoundFonts(soundFont_.c_str());
-        // The synthesizer SDL_mixer makes in here keeps only the instruments this music plays.
-        const ScopedMusicForSoundFont scope(musicFile_);
-        music = Mix_LoadMUS(musicFile_.c_str());
+    if (std::filesystem::is_regular_file(musicFile_, error) && OpenAudio()) {
+        // The recording is what the MIDI file sounds like with the build's synthesizer, so it
+        // stands in for the file only while the file is the one it was made from.
+        const auto recording = RecordingOf(musicFile_);
+        if (IsRecordingOf(recording, musicFile_)) {
+            music = Mix_LoadMUS(recording.c_str());
+            source = Source::Recording;
+        }
+        // Without its SoundFont SDL_mixer might pick another MIDI player or none; either way
+        // the game's music would not be ours, so it stays silent.
+        if (music == nullptr && std::filesystem::is_regular_file(soundFont_, error)) {
+            Mix_SetSoundFonts(soundFont_.c_str());
+            music = Mix_LoadMUS(musicFile_.c_str());
+            source = Source::Midi;
+        }
     }
     std::lock_guard lock(mutex_);
     music_ = music;
+    source_ = music != nullptr ? source : Source::Nothing;
     loaded_ = true;
     sounding_ = State::Stopped;
     if (music_ != nullptr && hookedDevice != this) {
@@ -191,8 +195,10 @@ void SdlMusicDevice::ApplyLocked(bool rewind) {
             Mix_ResumeMusic();
             sounding_ = State::Playing;
         } else if (sounding_ == State::Stopped) {
-            // -1: FluidSynth loops inside its sequencer, seamlessly. Restarting from the
-            // finished hook instead would leave the synthesizer's 2-3 s of release in between.
+            // -1: SDL_mixer loops without a gap, the recording from its loop tags (the tail of
+            // one pass over the start of the next) and a MIDI file inside FluidSynth's player.
+            // Restarting from the finished hook instead would leave a gap: FluidSynth reports
+            // the end 2-3 s after the last note.
             if (Mix_PlayMusic(music_, -1) == 0) {
                 sounding_ = State::Playing;
                 played_ = true;
@@ -236,27 +242,3 @@ void SdlMusicDevice::OnMusicFinished() {
 }
 
 } // namespace quorix
-
-/// FluidSynth's own constructor, defined again here. SDL_mixer makes its synthesizer with
-/// FluidSynth's defaults and offers no way to change them; the dynamic loader resolves its call
-/// to this definition first (this module, or the program, comes before FluidSynth in the search
-/// order), which configures the settings SDL_mixer passes, hands on to the real one and gives
-/// the new synthesizer the SoundFont loader that reads only the scoped music's instruments.
-extern "C" __attribute__((visibility("default"))) fluid_synth_t*
-new_fluid_synth(fluid_settings_t* settings) {
-    using Constructor = fluid_synth_t* (*)(fluid_settings_t*);
-    static const auto real = reinterpret_cast<Constructor>(dlsym(RTLD_NEXT, "new_fluid_synth"));
-    if (real == nullptr) {
-        return nullptr; // no FluidSynth behind us: no music, as without a SoundFont
-    }
-    if (settings == nullptr) {
-        return real(settings);
-    }
-    quorix::ConfigureSynthesizer(settings);
-    fluid_synth_t* synth = real(settings);
-    if (synth != nullptr) {
-        // Tried before FluidSynth's own loader, which it then never needs to fall back to.
-        fluid_synth_add_sfloader(synth, quorix::NewMusicSoundFontLoader(settings));
-    }
-    return synth;
-}

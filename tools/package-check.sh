@@ -3,8 +3,10 @@
 # Checks the Debian package as a player would get it, without installing it on this machine:
 # lintian, the desktop validators on the unpacked files, then the unpacked program itself on a
 # private X server, in a read-only tree under a temporary root, with a throw-away home. It must
-# find its music, its readme and its audio module there, and keep the top ten in the player's
-# own data folder. package-check.sh BUILD-FOLDER (the folder that holds quorix_*.deb)
+# find its music and the music's recording, its readme and its audio module there, play the
+# recording, and keep the top ten in the player's own data folder. A second run, in a copy of
+# the tree with another tune in place of the music file, must play that tune through the
+# SoundFont. package-check.sh BUILD-FOLDER (the folder that holds quorix_*.deb)
 set -euo pipefail
 
 build=${1:?folder that holds the package}
@@ -33,14 +35,20 @@ trap cleanup EXIT
 source "$root_of_repo/tools/xserver.sh"
 
 echo "== $(basename "$deb")"
-dpkg-deb --field "$deb" Package Version Architecture Depends
+dpkg-deb --field "$deb" Package Version Architecture Depends Recommends
 dpkg-deb --contents "$deb" | awk '{ print $1, $6 }'
 # What the game opens at run time, which dpkg-shlibdeps cannot see, must be named by hand: the
-# SoundFont, FluidSynth under SDL_mixer, and the SVG image plugin for unusual pixel ratios.
+# SVG image plugin for unusual pixel ratios. The SoundFont only serves a replaced music file, so
+# it is recommended and not required.
 depends=$(dpkg-deb --field "$deb" Depends)
-for needed in timgm6mb-soundfont libfluidsynth3 libqt6svg6 libqt6gui6 libsdl2-mixer-2.0-0; do
+for needed in libqt6svg6 libqt6gui6 libsdl2-mixer-2.0-0 libflac12; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
+[[ ", $depends," != *", timgm6mb-soundfont"[\ ,]* ]] ||
+    fail "Depends holds the SoundFont, which the recorded music does not need: $depends"
+recommends=$(dpkg-deb --field "$deb" Recommends)
+[[ ", $recommends," == *", timgm6mb-soundfont"[\ ,]* ]] ||
+    fail "Recommends lacks timgm6mb-soundfont: $recommends"
 
 echo "== lintian"
 # Errors fail the check; the warnings that remain are explained in the packaging notes.
@@ -78,7 +86,7 @@ package_version=$(dpkg-deb --field "$deb" Version)
 
 # The player's folders, and a stand-in for the desktop's opener that writes down what the About
 # window asks it to open and whether that file can be read.
-mkdir -p "$work/home" "$work/data/quorix" "$work/config" "$work/stub"
+mkdir -p "$work/home" "$work/data/quorix" "$work/config" "$work/stub" "$work/sound"
 cat >"$work/stub/xdg-open" <<'STUB'
 #!/bin/sh
 for url in "$@"; do
@@ -93,7 +101,7 @@ chmod 755 "$work/stub/xdg-open"
 golden=$root_of_repo/topten/tests/golden/quorix.ini
 cp "$golden" "$work/data/quorix/quorix.ini"
 if [ ${#run_as[@]} -gt 0 ]; then
-    chown -R nobody:nogroup "$work/home" "$work/data" "$work/config" "$work/opened"
+    chown -R nobody:nogroup "$work/home" "$work/data" "$work/config" "$work/opened" "$work/sound"
 fi
 
 start_xvfb "$work"
@@ -105,10 +113,14 @@ watch_pid=$!
 watching() { grep -q 'Watches established' "$work/inotify.log"; }
 wait_for 100 watching || fail "inotifywait did not start: $(cat "$work/inotify.log")"
 
+# Whether the PCM that SDL's disk driver wrote to the file $1 holds anything but silence.
+sounded() { [ -n "$(tr -d '\000' <"$1" 2>/dev/null | head -c 1)" ]; }
+
+# The music's switch is on (no settings yet), and the music is written to a file.
 env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION HOME="$work/home" XDG_DATA_HOME="$work/data" \
     XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR= PATH="$work/stub:$PATH" \
-    QUORIX_OPENED_LOG="$work/opened" SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \
-    "${run_as[@]}" "$usr/games/quorix" </dev/null >"$work/quorix.log" 2>&1 &
+    QUORIX_OPENED_LOG="$work/opened" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound/music.raw" \
+    QT_QPA_PLATFORM=xcb "${run_as[@]}" "$usr/games/quorix" </dev/null >"$work/quorix.log" 2>&1 &
 app_pid=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorix$' | head -n1) ||
@@ -124,9 +136,11 @@ xprop -id "$window" WM_CLASS | grep -qF ", \"$class\"" ||
 # The audio module comes from the tree's private folder, and the music from its data folder.
 module_mapped() { grep -qF "$usr/lib/games/quorix/libquorix_audio.so" "/proc/$app_pid/maps"; }
 wait_for 100 module_mapped || fail "the audio module was not loaded from $usr/lib/games/quorix"
-music_opened() { grep -qx 'quorix.abc' "$work/data-opens"; }
-wait_for 100 music_opened || fail "the music was not opened from $usr/share/games/quorix"
-echo "audio module and music found"
+music_opened() { grep -qx 'quorix.abc' "$work/data-opens" && grep -qx 'quorix.flac' "$work/data-opens"; }
+wait_for 100 music_opened ||
+    fail "the music and its recording were not opened from $usr/share/games/quorix: $(sort -u "$work/data-opens")"
+wait_for 100 sounded "$work/sound/music.raw" || fail "the music did not sound"
+echo "audio module, music and recording found; the music sounds"
 
 # Help/About with the mouse (Alt+H is also Hint), then a double-click on the rules opens the
 # readme.
@@ -180,4 +194,27 @@ grep -q '^SoundEffect=On' "$work/config/Quorix/Quorix.ini" || fail "the switches
 
 find "$tree" -printf '%p %s %T@\n' | sort >"$work/tree-after"
 diff "$work/tree-before" "$work/tree-after" || fail "the run changed the installed tree"
+
+echo "== another tune in place of the music"
+# A copy of the tree whose quorix.abc is an organ note of a second, of which there is no
+# recording: the game plays the MIDI file itself, through SDL_mixer and the SoundFont.
+[ -f /usr/share/sounds/sf2/TimGM6mb.sf2 ] || fail "timgm6mb-soundfont is not installed"
+replaced=$work/replaced
+cp -a "$tree" "$replaced"
+chmod -R u+w "$replaced"
+printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk\x00\x00\x00\x10\x00\xc0\x13\x00\x90\x3c\x64\x83\x60\x80\x3c\x00\x00\xff\x2f\x00' \
+    >"$replaced/usr/share/games/quorix/quorix.abc"
+chmod -R a-w "$replaced"
+env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION HOME="$work/home" XDG_DATA_HOME="$work/data" \
+    XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR= SDL_AUDIODRIVER=disk \
+    SDL_DISKAUDIOFILE="$work/sound/replaced.raw" QT_QPA_PLATFORM=xcb \
+    "${run_as[@]}" "$replaced/usr/games/quorix" </dev/null >"$work/replaced.log" 2>&1 &
+app_pid=$!
+timeout 20 xdotool search --sync --onlyvisible --name '^Quorix$' >/dev/null ||
+    fail "no Quorix window with the replaced tune: $(cat "$work/replaced.log")"
+wait_for 150 sounded "$work/sound/replaced.raw" || fail "the replaced tune did not sound"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=
+echo "the replaced tune plays as MIDI"
 echo "package check: PASS"

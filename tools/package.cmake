@@ -25,7 +25,12 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "scores every hand and the ten best games are kept.\n"
        "\n"
        "The package also holds quorix-solve, which answers the game's question for\n"
-       "any four values from the command line.")
+       "any four values from the command line.\n"
+       "\n"
+       "The background music is a recording of its MIDI file, made when the package\n"
+       "was built. The General MIDI SoundFont (timgm6mb-soundfont) is needed only to\n"
+       "play the MIDI file itself, when it has been replaced by another tune; without\n"
+       "it such a tune stays silent and the game plays on.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -41,14 +46,16 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORIX_HOME_PAGE}")
 # The libraries the programs and the audio module link, with their versions, come from
-# dpkg-shlibdeps; FluidSynth among them, as the audio module links it to set up the synthesizer
-# that SDL_mixer makes. What is opened only at run time no tool can see: the General MIDI
-# SoundFont that the music names.
+# dpkg-shlibdeps: SDL_mixer (whose package brings FluidSynth for MIDI files) and libFLAC, with
+# which the audio module checks the recording. What is opened only at run time no tool can see:
 # Qt's xcb platform plugin ships in libqt6gui6, which the program links. The pictures come
 # pre-rendered for pixel ratios 1 and 2; any other ratio draws them through Qt's SVG image
-# plugin, which libqt6svg6 holds and which the program does not link.
+# plugin, which libqt6svg6 holds and which the program does not link. The General MIDI
+# SoundFont is only recommended: the music plays from its recording, and the SoundFont serves
+# only a MIDI file that is no longer the one recorded.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "timgm6mb-soundfont, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "timgm6mb-soundfont")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

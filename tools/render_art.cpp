@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Renders the SVG artwork to PNG at build time, for the pixel ratios nearly every screen has,
-// so that the program shows its pictures without an SVG renderer.
+// Renders the SVG artwork to PNG: at build time, for the pixel ratios nearly every screen has,
+// so that the program shows its pictures without an SVG renderer; and, by hand, the desktop
+// icon in the sizes of the icon theme.
 //
 // Usage: quorix-render-art OUTPUT-FOLDER SVG-FOLDER
-// Writes <name>@1x.png and <name>@2x.png of every card and back, background@1x.rgb32 and
+//        quorix-render-art --theme-icons OUTPUT-FOLDER ICON-SVG
+// The first writes <name>@1x.png and <name>@2x.png of every card and back, background@1x.rgb32 and
 // background@2x.rgb32 (the opaque background as bare 32-bit pixels, row after row, which the
 // program copies from its resources with no decoding: decoding it from PNG cost the first frame
 // 5 ms, 15 ms at ratio 2), and <name>-<size>.png of both icons at the icon sizes. Rendering is the
 // program's own: the same view box, size rounding and render hints, so a picture from here is the
-// picture the program would have drawn.
+// picture the program would have drawn. The second writes <n>x<n>.png for every size the theme's
+// applications folder commonly has (tools/make_icons.sh puts them in assets/icons/).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,6 +22,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -95,12 +99,36 @@ bool SaveBare(const QImage& image, const QString& path) {
     return true;
 }
 
+// The icon theme's sizes of the icon `svg` into `out`, as <n>x<n>.png.
+int WriteThemeIcons(const QDir& out, const QString& svg) {
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QImage image = RenderIcon(svg, size).convertToFormat(QImage::Format_ARGB32);
+        const QString path = out.filePath(QStringLiteral("%1x%1.png").arg(size));
+        // No time stamp or other chunk that changes between runs, so the output is repeatable;
+        // 96 dots an inch, a desktop's own, which would otherwise depend on the screen.
+        image.setText(QString(), QString());
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
+        if (image.isNull() || !image.save(path, "PNG", 9)) {
+            std::fprintf(stderr, "quorix-render-art: cannot draw %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--theme-icons") == 0) {
+        return WriteThemeIcons(QDir(QString::fromLocal8Bit(argv[2])),
+                               QString::fromLocal8Bit(argv[3]));
+    }
     if (argc != 3) {
-        std::fputs("usage: quorix-render-art OUTPUT-FOLDER SVG-FOLDER\n", stderr);
+        std::fputs("usage: quorix-render-art OUTPUT-FOLDER SVG-FOLDER\n"
+                   "       quorix-render-art --theme-icons OUTPUT-FOLDER ICON-SVG\n",
+                   stderr);
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));

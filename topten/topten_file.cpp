@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <utility>
 
 #include <fcntl.h>
@@ -134,20 +135,22 @@ void SyncFolder(const std::filesystem::path& file) {
     }
 }
 
-// Puts `bytes` in place of `file` as a whole, or leaves the old file as it was.
-void ReplaceFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+// Puts `bytes` in place of `file` as a whole, or leaves the old file as it was; true when the
+// new content is in place.
+bool ReplaceFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
     std::filesystem::path temporary;
     const int fd = CreateNewFileBeside(file, temporary);
     if (fd < 0) {
-        return;
+        return false;
     }
     const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), file.c_str()) != 0) {
         ::unlink(temporary.c_str());
-        return;
+        return false;
     }
     SyncFolder(file);
+    return true;
 }
 
 std::string TwoDigits(int value) {
@@ -264,10 +267,10 @@ void RemoveLeftovers(const std::filesystem::path& file) {
 }
 
 // Writes `list` as the whole file; the caller holds the lock. A failure leaves the old file
-// as it was, and says nothing.
-void WriteLocked(const TopTenList& list, const std::filesystem::path& file) {
+// as it was; only the answer tells of it.
+bool WriteLocked(const TopTenList& list, const std::filesystem::path& file) {
     RemoveLeftovers(file);
-    ReplaceFile(file, SerializeTopTen(list));
+    return ReplaceFile(file, SerializeTopTen(list));
 }
 
 // The entry rule of a sorted list: a list with room takes any total, a full one only a total
@@ -423,30 +426,36 @@ void SortTopTen(TopTenList& list) {
     }
 }
 
-void RecordGameScore(std::int32_t total, Dialogs& dialogs, Clock& clock, const TopTenPlace& place) {
+std::optional<std::size_t> RecordGameScore(std::int32_t total, Dialogs& dialogs, Clock& clock,
+                                           const TopTenPlace& place) {
     TopTenList list = ReadTopTen(place);
     SortTopTen(list);
     if (!Qualifies(list, total)) {
-        return;
+        return std::nullopt;
     }
     // The lock is not held while the player types: another game would wait for the name.
     const std::string answer = AskName(dialogs);
     if (answer.empty() && list.empty()) {
-        return; // an empty list stays as it was: nothing to write
+        return std::nullopt; // an empty list stays as it was: nothing to write
     }
     const TopTenRecord entry = NewEntry(answer, total, clock);
     // Another game may have saved meanwhile; the entry goes into the list as it is now.
     const FolderLock lock(place.file);
     if (ReadPlace(list, place) == FileState::Unreadable) {
-        return;
+        return std::nullopt;
     }
     SortTopTen(list);
-    if (!answer.empty() && Qualifies(list, total)) {
+    const bool entered = !answer.empty() && Qualifies(list, total);
+    if (entered) {
         PlaceEntry(list, entry);
     }
-    if (!list.empty()) {
-        WriteLocked(list, place.file);
+    if (list.empty() || !WriteLocked(list, place.file) || !entered) {
+        return std::nullopt;
     }
+    // The sort puts a new entry below every entry with its total, so an older entry that is
+    // the same in every field stands above it: the last one alike is the new one.
+    const auto found = std::find(list.rbegin(), list.rend(), entry);
+    return static_cast<std::size_t>(std::distance(found, list.rend()));
 }
 
 void DeleteTopTenEntry(const TopTenList& shown, std::optional<std::size_t> removed,
@@ -484,11 +493,19 @@ void DeleteTopTenEntry(const TopTenList& shown, std::optional<std::size_t> remov
     WriteLocked(list, place.file);
 }
 
-FileTopTen::FileTopTen(Dialogs& dialogs, Clock& clock, TopTenPlace place)
-    : dialogs_(dialogs), clock_(clock), place_(std::move(place)) {}
+std::string SavedPlaceText(std::size_t place) {
+    return "Saved in the top ten, place " + std::to_string(place);
+}
+
+FileTopTen::FileTopTen(Dialogs& dialogs, Clock& clock, TopTenPlace place, SavedPlaceNotice saved)
+    : dialogs_(dialogs), clock_(clock), place_(std::move(place)), saved_(std::move(saved)) {}
 
 void FileTopTen::RecordGameScore(std::int32_t total) {
-    quorix::RecordGameScore(total, dialogs_, clock_, place_);
+    const std::optional<std::size_t> stored =
+        quorix::RecordGameScore(total, dialogs_, clock_, place_);
+    if (stored && saved_) {
+        saved_(*stored);
+    }
 }
 
 } // namespace quorix

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -105,9 +106,11 @@ void SortTopTen(TopTenList& list);
 /// that other running copies of the game respect, so an entry one of them saved meanwhile is
 /// kept. The list goes to a new file beside the old one that is then renamed over it, so the
 /// old list survives any failure on the way; a file that exists but cannot be read is never
-/// written over. Errors are silent.
-void RecordGameScore(std::int32_t total, Dialogs& dialogs, Clock& clock,
-                     const TopTenPlace& place = PlayerTopTen());
+/// written over. Errors are silent. Answers the place, 1 for the best, at which the new entry
+/// stands in the list as written; nothing when no entry was stored (the total did not qualify,
+/// the answer was empty, another game filled the list meanwhile, or the write failed).
+std::optional<std::size_t> RecordGameScore(std::int32_t total, Dialogs& dialogs, Clock& clock,
+                                           const TopTenPlace& place = PlayerTopTen());
 
 /// Writes `shown`, the sorted list as the Top Ten window read it, without its entry `removed`
 /// (nothing is removed when that is empty or past the end: the shown list goes back as it is),
@@ -117,18 +120,29 @@ void RecordGameScore(std::int32_t total, Dialogs& dialogs, Clock& clock,
 void DeleteTopTenEntry(const TopTenList& shown, std::optional<std::size_t> removed,
                        const TopTenPlace& place = PlayerTopTen());
 
+/// What a screen-reader user hears once a finished game's entry is stored at `place` (1 for the
+/// best): "Saved in the top ten, place 3". The window shows nothing of it.
+std::string SavedPlaceText(std::size_t place);
+
+/// Told the place (1 for the best) at which a finished game's entry has been stored.
+using SavedPlaceNotice = std::function<void(std::size_t place)>;
+
 /// The top ten as the game sees it: the file of `place`, names asked through `dialogs`.
 class FileTopTen : public TopTen {
 public:
-    /// Keeps references to the ports; they must outlive this object.
-    FileTopTen(Dialogs& dialogs, Clock& clock, TopTenPlace place = PlayerTopTen());
-    /// Records a finished game's total (see the free `RecordGameScore`).
+    /// Keeps references to the ports; they must outlive this object. `saved`, when given, is
+    /// told where each stored entry stands.
+    FileTopTen(Dialogs& dialogs, Clock& clock, TopTenPlace place = PlayerTopTen(),
+               SavedPlaceNotice saved = {});
+    /// Records a finished game's total (see the free `RecordGameScore`) and tells `saved`
+    /// where the entry stands when one was stored.
     void RecordGameScore(std::int32_t total) override;
 
 private:
     Dialogs& dialogs_;
     Clock& clock_;
     TopTenPlace place_;
+    SavedPlaceNotice saved_;
 };
 
 } // namespace quorix

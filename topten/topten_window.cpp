@@ -30,6 +30,20 @@ QString FromLatin1(const std::string& latin1) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// What a screen reader reads for an entry's cell showing `shown`: the text without the blanks
+// that pad it in the file. A name of blanks alone reads as "blank": a cell read as nothing gets
+// its column's heading read in its place.
+QString ReadAloud(const QString& shown) {
+    qsizetype end = shown.size();
+    while (end > 0 && shown.at(end - 1) == QLatin1Char(' ')) {
+        --end;
+    }
+    return end > 0 ? shown.left(end) : QStringLiteral("blank");
+}
+
+// The cell of a row without an entry reads as what it is.
+const QString kEmptyCell = QStringLiteral("empty");
+
 } // namespace
 
 TopTenWindow::TopTenWindow(TopTenPlace place, QWidget* parent)
@@ -63,6 +77,8 @@ TopTenWindow::TopTenWindow(TopTenPlace place, QWidget* parent)
     // All eleven rows fit inside the grid's frame, so nothing ever scrolls out of sight.
     grid_->verticalHeader()->setDefaultSectionSize((grid_->height() - 2 * grid_->frameWidth()) /
                                                    kRows);
+    // The grid is one stop of the Tab order, as in a form; its arrow keys move between cells.
+    grid_->setTabKeyNavigation(false);
     grid_->installEventFilter(this);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, &TopTenWindow::DeleteRowIfArmed);
 
@@ -74,6 +90,7 @@ TopTenWindow::TopTenWindow(TopTenPlace place, QWidget* parent)
     // frame.
     ShowKeyboardFocus(ok);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    setTabOrder(grid_, ok);
 
     try {
         BuildGrid();
@@ -118,6 +135,8 @@ void TopTenWindow::BuildGrid() {
     for (int column = 1; column < kColumns; ++column) {
         grid_->item(0, column)->setText(headings[column]);
     }
+    // The corner is the rank column's heading cell, blank on the screen.
+    grid_->item(0, 0)->setData(Qt::AccessibleTextRole, QStringLiteral("Rank"));
     ShowList();
 }
 
@@ -129,9 +148,16 @@ void TopTenWindow::ShowList() {
     for (int row = 1; row < kRows; ++row) {
         const auto entry = static_cast<std::size_t>(row - 1);
         const bool filled = entry < shown_.size();
-        grid_->item(row, 1)->setText(filled ? FromLatin1(shown_[entry].name) : QString());
-        grid_->item(row, 2)->setText(filled ? FromLatin1(shown_[entry].date) : QString());
-        grid_->item(row, 3)->setText(filled ? QString::number(shown_[entry].score) : QString());
+        const QStringList texts =
+            filled ? QStringList{FromLatin1(shown_[entry].name), FromLatin1(shown_[entry].date),
+                                 QString::number(shown_[entry].score)}
+                   : QStringList{QString(), QString(), QString()};
+        for (int column = 1; column < kColumns; ++column) {
+            QTableWidgetItem* cell = grid_->item(row, column);
+            cell->setText(texts[column - 1]);
+            cell->setData(Qt::AccessibleTextRole,
+                          filled ? ReadAloud(texts[column - 1]) : kEmptyCell);
+        }
     }
 }
 

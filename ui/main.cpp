@@ -6,6 +6,7 @@
 #include "media/lazyaudio.h"
 #include "media/settings.h"
 #include "record/record_file.h"
+#include "topten/speech.h"
 #include "topten/topten_file.h"
 #include "ui/firstpaint.h"
 #include "ui/paths.h"
@@ -125,7 +126,8 @@ int main(int argc, char* argv[]) {
     // music commands wait in LazyAudio.
     quorix::LazyAudio audio(quorix::DataFolder() / "quorix.abc");
     quorix::QtSettingsStore settings;
-    quorix::FileTopTen topTen(dialogs, clock);
+    // Where a saved name stands is spoken once the name box has closed; nothing shows it.
+    quorix::FileTopTen topTen(dialogs, clock, quorix::PlayerTopTen(), quorix::SpokenSavedPlace());
     // Every game, finished or left, goes into the player's record as it ends.
     quorix::RecordGameLog record;
     quorix::GameTable table(dialogs, clock, random, audio.Waves(), audio.Music(), settings, topTen);

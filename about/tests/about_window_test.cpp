@@ -5,6 +5,8 @@
 #include "ui/paths.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -175,6 +177,102 @@ private slots:
         QVERIFY(recorder.urls[0].isLocalFile());
         const auto expected = quorix::DataFolder() / "readme.txt";
         QCOMPARE(recorder.urls[0].toLocalFile(), QString::fromStdString(expected.string()));
+    }
+
+    // The keyboard's way to the readme: Enter, Return or Space on the rules box, which opens
+    // it as a double-click does and leaves the window open.
+    void pressKeysOnRulesOpenTheReadme_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << true;
+        QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+        QTest::newRow("Shift+Space") << int(Qt::Key_Space) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("a letter") << int(Qt::Key_R) << int(Qt::NoModifier) << false;
+    }
+    void pressKeysOnRulesOpenTheReadme() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, opens);
+        Recorder recorder;
+        AboutWindow about(nullptr, recorder.Opener());
+        about.show();
+        QVERIFY(QTest::qWaitForWindowActive(&about));
+        auto* box = Find<QPlainTextEdit>(about, "MsgWindow");
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(recorder.urls.size(), opens ? std::size_t{1} : std::size_t{0});
+        if (opens) {
+            QCOMPARE(recorder.urls[0], quorix::ReadmeUrl(quorix::DataFolder()));
+            QVERIFY(about.isVisible());
+        }
+        QCOMPARE(box->toPlainText(), Shown(quorix::AboutRulesText()));
+    }
+
+    // A held Enter opens the readme once, not once for every repeat.
+    void aHeldKeyOpensTheReadmeOnce() {
+        Recorder recorder;
+        AboutWindow about(nullptr, recorder.Opener());
+        about.show();
+        QVERIFY(QTest::qWaitForWindowActive(&about));
+        auto* box = Find<QPlainTextEdit>(about, "MsgWindow");
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyPress(box, Qt::Key_Return);
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+            QApplication::sendEvent(box, &again);
+        }
+        QTest::keyRelease(box, Qt::Key_Return);
+        QCOMPARE(recorder.urls.size(), std::size_t{1});
+    }
+
+    // Tab goes rules, link, OK, as they lie from top to bottom; Enter or Space on the focused
+    // link follows it. A click on the link opens the page but does not take the focus.
+    void theLinkTakesTheFocusAndEnterFollowsIt() {
+        Recorder recorder;
+        AboutWindow about(nullptr, recorder.Opener());
+        about.show();
+        QVERIFY(QTest::qWaitForWindowActive(&about));
+        auto* box = Find<QPlainTextEdit>(about, "MsgWindow");
+        auto* link = Find<QLabel>(about, "Label3");
+        auto* ok = Find<QPushButton>(about, "Command1");
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), link);
+        QTest::keyClick(link, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ok);
+        QTest::keyClick(ok, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), link);
+        QTest::keyClick(link, Qt::Key_Return);
+        QTest::keyClick(link, Qt::Key_Space);
+        const QUrl home(QString::fromUtf8(QUORIX_HOME_PAGE_ADDRESS));
+        QCOMPARE(recorder.urls, (std::vector<QUrl>{home, home}));
+        QVERIFY(about.isVisible());
+        QVERIFY(QAccessible::queryAccessibleInterface(link)->state().focusable);
+
+        ok->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), ok);
+        QCOMPARE(recorder.urls.size(), std::size_t{3});
+    }
+
+    // The focused link shows the style's focus frame; without the focus it looks as it did.
+    void theFocusedLinkShowsAFrame() {
+        AboutWindow about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowActive(&about));
+        about.setAttribute(Qt::WA_KeyboardFocusChange);
+        auto* link = Find<QLabel>(about, "Label3");
+        auto* ok = Find<QPushButton>(about, "Command1");
+        ok->setFocus(Qt::TabFocusReason);
+        const QImage unfocused = link->grab().toImage();
+        link->setFocus(Qt::TabFocusReason);
+        const QImage focused = link->grab().toImage();
+        QVERIFY(focused != unfocused);
+        ok->setFocus(Qt::TabFocusReason);
+        QCOMPARE(link->grab().toImage(), unfocused);
     }
 
     void singleClickOnRulesOpensNothing() {

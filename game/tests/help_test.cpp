@@ -20,7 +20,10 @@ void Hint(GameTable& table) {
     table.Hint();
 }
 
-// The solver's own answer for the hand on the table, asked directly, in table order.
+// The solver's own answer for the hand on the table, asked directly, in table order. The tests
+// below assert it first only as the premise of their walk (a regression snapshot of the search:
+// the search itself is checked independently in solver/tests), so that a changed search fails
+// here with its new answer rather than somewhere in the middle of a hint walk.
 std::string SolveCurrentHand(const GameTable& table) {
     const int hand = table.State().handNumber;
     const Deck& deck = table.CurrentDeck();

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Sound effects and music through SDL's disk driver: the PCM the device really produced is
-// read back from the file and measured.
+// Sound effects and the music's recording through SDL's disk driver: the PCM the device really
+// produced is read back from the file and compared with the recording, frame for frame. None of
+// this needs the SoundFont: the device is given one that does not exist.
+#include "disk_audio.h"
+#include "flac_files.h"
 #include "media/audio.h"
 #include "media/music.h"
-#include "media/soundfont.h"
+#include "media/recording.h"
 #include "media/wave.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,289 +18,73 @@
 #include <QThread>
 
 #include <SDL_mixer.h>
-#include <fluidsynth.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cmath>
 #include <cstdint>
-#include <memory>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
-#include <set>
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 using namespace quorix;
+using namespace quorix::test;
 
 namespace {
 
-// ---- the disk device and what it wrote
+namespace fs = std::filesystem;
 
-std::atomic<long long> mixedFrames{0};
-int outputChannels = 2;
+// The shipped tune and the recording the build made of it, beside the program.
+const fs::path kTune = QUORIX_MUSIC_FILE;
+const fs::path kRecording = RecordingOf(kTune);
+// The end of the shipped tune's last track: 57.6 s.
+constexpr long long kTuneFrames = 2540160;
 
-void SDLCALL CountFrames(void*, Uint8*, int len) {
-    mixedFrames += len / (2 * outputChannels);
+/// The frame at which `pcm` first holds something other than digital silence.
+long long FirstSound(const std::vector<std::int16_t>& pcm, long long from = 0) {
+    for (auto i = static_cast<std::size_t>(from) * 2; i < pcm.size(); ++i) {
+        if (pcm[i] != 0) {
+            return static_cast<long long>(i / 2);
+        }
+    }
+    return -1;
 }
 
-/// What the device produced, one level per frame (the louder channel, 0..1).
-struct Recording {
-    int rate = 0;
-    std::vector<float> level;
-
-    double Seconds(long long frames) const { return static_cast<double>(frames) / rate; }
-    long long Frames(double seconds) const { return static_cast<long long>(seconds * rate); }
-
-    /// Loudest frame in [from, to) seconds.
-    float Peak(double from = 0, double to = 1e9) const {
-        float peak = 0;
-        const auto end = std::min<long long>(Frames(to), level.size());
-        for (long long i = std::max<long long>(0, Frames(from)); i < end; ++i) {
-            peak = std::max(peak, level[i]);
+/// The frames of `pcm` from `from` on, without the frames in which both channels are 0.
+std::vector<std::int16_t> WithoutSilence(const std::vector<std::int16_t>& pcm, long long from) {
+    std::vector<std::int16_t> out;
+    for (auto i = static_cast<std::size_t>(std::max(0LL, from)) * 2; i + 1 < pcm.size(); i += 2) {
+        if (pcm[i] != 0 || pcm[i + 1] != 0) {
+            out.push_back(pcm[i]);
+            out.push_back(pcm[i + 1]);
         }
-        return peak;
     }
-
-    /// First and last frame above `threshold`, in seconds; {-1, -1} when all is silence.
-    std::pair<double, double> Span(float threshold) const {
-        long long first = -1;
-        long long last = -1;
-        for (long long i = 0; i < static_cast<long long>(level.size()); ++i) {
-            if (level[i] > threshold) {
-                first = first < 0 ? i : first;
-                last = i;
-            }
-        }
-        return {first < 0 ? -1.0 : Seconds(first), last < 0 ? -1.0 : Seconds(last)};
-    }
-
-    /// Loudness in 10 ms windows: a single frame near zero is a zero crossing, not silence.
-    std::vector<float> Windows() const {
-        const long long size = rate / 100;
-        std::vector<float> out;
-        for (long long i = 0; i + size <= static_cast<long long>(level.size()); i += size) {
-            out.push_back(*std::max_element(level.begin() + i, level.begin() + i + size));
-        }
-        return out;
-    }
-
-    /// The longest stretch in [from, to) seconds quieter than `threshold`, in seconds.
-    double LongestSilence(double from, double to, float threshold) const {
-        const auto windows = Windows();
-        int run = 0;
-        int longest = 0;
-        const auto end = std::min<long long>(static_cast<long long>(to * 100), windows.size());
-        for (long long i = static_cast<long long>(from * 100); i < end; ++i) {
-            run = windows[i] < threshold ? run + 1 : 0;
-            longest = std::max(longest, run);
-        }
-        return longest / 100.0;
-    }
-
-    /// Times (s) in [from, to) where the sound rises above `high` after falling below `low`.
-    std::vector<double> Onsets(double from, double to, float low, float high) const {
-        const auto windows = Windows();
-        std::vector<double> onsets;
-        bool quiet = true;
-        const auto end = std::min<long long>(static_cast<long long>(to * 100), windows.size());
-        for (long long i = static_cast<long long>(from * 100); i < end; ++i) {
-            if (quiet && windows[i] > high) {
-                onsets.push_back(i / 100.0);
-                quiet = false;
-            } else if (windows[i] < low) {
-                quiet = true;
-            }
-        }
-        return onsets;
-    }
-};
-
-/// Opens the shared device on SDL's disk driver with its own output file, counting the frames
-/// it mixes; Finish() closes it (which flushes the file) and reads the PCM back.
-class DiskAudio {
-public:
-    /// `delayMs` is SDL's pause per 1024-frame buffer: 23 ms of sound each, so 5 ms runs the
-    /// device about 4.6 times faster than real time.
-    explicit DiskAudio(const QString& file, int delayMs = 5) : file_(file) {
-        qputenv("SDL_AUDIODRIVER", "disk");
-        qputenv("SDL_DISKAUDIOFILE", file.toLocal8Bit());
-        qputenv("SDL_DISKAUDIODELAY", QByteArray::number(delayMs));
-        open_ = OpenAudio();
-        Uint16 format = 0;
-        Mix_QuerySpec(&rate_, &format, &outputChannels);
-        format_ = format;
-        mixedFrames = 0;
-        Mix_SetPostMix(CountFrames, nullptr);
-    }
-    ~DiskAudio() { Finish(); }
-
-    bool IsOpen() const { return open_; }
-    int Rate() const { return rate_; }
-    long long Frames() const { return mixedFrames; }
-
-    /// Sleeps until the device has mixed `frames` in all (10 s of audio per second at most).
-    bool WaitForFrames(long long frames) const {
-        QElapsedTimer guard;
-        guard.start();
-        while (mixedFrames < frames) {
-            if (guard.elapsed() > 120000) {
-                return false;
-            }
-            QThread::msleep(1);
-        }
-        return true;
-    }
-    bool WaitForSeconds(double seconds) const {
-        return WaitForFrames(Frames() + static_cast<long long>(seconds * rate_));
-    }
-
-    Recording Finish() {
-        Recording out;
-        out.rate = rate_;
-        if (!finished_) {
-            finished_ = true;
-            Mix_SetPostMix(nullptr, nullptr);
-            CloseAudio();
-        }
-        QFile pcm(file_);
-        if (!open_ || format_ != AUDIO_S16SYS || !pcm.open(QIODevice::ReadOnly)) {
-            return out;
-        }
-        const QByteArray bytes = pcm.readAll();
-        const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
-        const long long count = bytes.size() / 2 / outputChannels;
-        out.level.resize(count);
-        for (long long i = 0; i < count; ++i) {
-            int loudest = 0;
-            for (int c = 0; c < outputChannels; ++c) {
-                loudest = std::max(loudest, std::abs(int{samples[i * outputChannels + c]}));
-            }
-            out.level[i] = loudest / 32768.0f;
-        }
-        return out;
-    }
-
-private:
-    QString file_;
-    bool open_ = false;
-    bool finished_ = false;
-    int rate_ = 44100;
-    unsigned format_ = 0;
-};
-
-// ---- small MIDI files made for the tests
-
-struct TestNote {
-    double start;  // seconds
-    double length; // seconds
-    int key;
-};
-
-/// Writes a type-0 MIDI file at 120 beats a minute (960 ticks a second): an organ without
-/// reverb or chorus, so a silence in the file is a silence in the sound.
-void WriteMidi(const QString& path, const std::vector<TestNote>& notes, double end) {
-    auto vlq = [](QByteArray& out, uint32_t value) {
-        QByteArray bytes(1, static_cast<char>(value & 0x7F));
-        while ((value >>= 7) != 0) {
-            bytes.prepend(static_cast<char>(0x80 | (value & 0x7F)));
-        }
-        out += bytes;
-    };
-    struct Event {
-        uint32_t tick;
-        QByteArray bytes;
-    };
-    std::vector<Event> events;
-    for (const auto& n : notes) {
-        const auto key = static_cast<char>(n.key);
-        events.push_back({static_cast<uint32_t>(n.start * 960), QByteArray("\x90") + key + '\x64'});
-        events.push_back(
-            {static_cast<uint32_t>((n.start + n.length) * 960), QByteArray("\x80") + key + '\0'});
-    }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const Event& a, const Event& b) { return a.tick < b.tick; });
-    QByteArray track = QByteArray::fromHex("00ff5103 07a120"   // tempo 500000 us a beat
-                                           "00c013"            // church organ
-                                           "00b05b00 00b05d00" // no reverb, no chorus
-                                           "00b0077f");
-    uint32_t now = 0;
-    for (const auto& e : events) {
-        vlq(track, e.tick - now);
-        track += e.bytes;
-        now = e.tick;
-    }
-    vlq(track, static_cast<uint32_t>(end * 960) - now);
-    track += QByteArray::fromHex("ff2f00");
-    QByteArray file = QByteArray::fromHex("4d546864 00000006 0000 0001 01e0"); // 480 a beat
-    file += "MTrk";
-    const auto size = static_cast<uint32_t>(track.size());
-    file += static_cast<char>(size >> 24);
-    file += static_cast<char>(size >> 16);
-    file += static_cast<char>(size >> 8);
-    file += static_cast<char>(size);
-    file += track;
-    QFile out(path);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(file);
-    }
+    return out;
 }
 
-/// A type-0 MIDI file of one track whose events (delta times included) are `events` in hex.
-void WriteRawMidi(const QString& path, const char* events) {
-    const QByteArray track = QByteArray::fromHex(events) + QByteArray::fromHex("00ff2f00");
-    QByteArray file = QByteArray::fromHex("4d546864 00000006 0000 0001 01e0");
-    file += "MTrk";
-    const auto size = static_cast<uint32_t>(track.size());
-    for (int shift : {24, 16, 8, 0}) {
-        file += static_cast<char>(size >> shift);
-    }
-    file += track;
-    QFile out(path);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(file);
-    }
+/// Whether `heard` is, frame for frame, the start of `expected`.
+bool IsStartOf(const std::vector<std::int16_t>& heard, const std::vector<std::int16_t>& expected) {
+    return heard.size() <= expected.size() &&
+           std::equal(heard.begin(), heard.end(), expected.begin());
 }
 
-/// Renders `seconds` of `midiFile` offline with a synthesizer configured like the music's, its
-/// SoundFont loaded inside or outside a ScopedMusicForSoundFont; also counts its presets.
-std::vector<int16_t> RenderOffline(const char* midiFile, bool scoped, double seconds,
-                                   int* presets) {
-    fluid_settings_t* settings = new_fluid_settings();
-    fluid_settings_setnum(settings, "synth.sample-rate", 44100);
-    fluid_settings_setstr(settings, "player.timing-source", "sample");
-    fluid_synth_t* synth = new_fluid_synth(settings);
-    {
-        std::optional<ScopedMusicForSoundFont> scope;
-        if (scoped) {
-            scope.emplace(midiFile);
-        }
-        fluid_synth_sfload(synth, DefaultSoundFont().c_str(), 1);
-    }
-    *presets = 0;
-    if (fluid_sfont_t* sfont = fluid_synth_get_sfont(synth, 0)) {
-        fluid_sfont_iteration_start(sfont);
-        while (fluid_sfont_iteration_next(sfont) != nullptr) {
-            ++*presets;
+/// The largest change from one frame to the next in either channel, over frames [from, to).
+int LargestStep(const std::vector<std::int16_t>& pcm, long long from, long long to) {
+    int largest = 0;
+    to = std::min<long long>(to, static_cast<long long>(pcm.size() / 2));
+    for (long long i = std::max(1LL, from); i < to; ++i) {
+        for (int c = 0; c < 2; ++c) {
+            largest = std::max(largest, std::abs(pcm[2 * i + c] - pcm[2 * (i - 1) + c]));
         }
     }
-    fluid_player_t* player = new_fluid_player(synth);
-    fluid_player_add(player, midiFile);
-    fluid_player_set_loop(player, -1);
-    fluid_player_play(player);
-    std::vector<int16_t> pcm;
-    std::vector<int16_t> block(2 * 1024);
-    for (int frames = 0; frames < 44100 * seconds; frames += 1024) {
-        fluid_synth_write_s16(synth, 1024, block.data(), 0, 2, block.data(), 1, 2);
-        pcm.insert(pcm.end(), block.begin(), block.end());
-    }
-    delete_fluid_player(player);
-    delete_fluid_synth(synth);
-    delete_fluid_settings(settings);
-    return pcm;
+    return largest;
 }
 
-constexpr float kSilence = 0.01f; // about -40 dB
-constexpr float kSound = 0.05f;
+void CopyFile(const fs::path& from, const fs::path& to) {
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
 
 } // namespace
 
@@ -306,16 +94,14 @@ class SoundTest : public QObject {
 private:
     QTemporaryDir dir_;
     QString Path(const QString& name) const { return dir_.filePath(name); }
+    // The recording must sound without it.
+    std::string NoSoundFont() const { return Path("no-such-soundfont.sf2").toStdString(); }
 
 private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        QVERIFY(QFile::exists(DefaultSoundFont().c_str()));
-        // Half a second of a note, then half a second of nothing, then the end: looped, a note
-        // every second.
-        WriteMidi(Path("pulse.mid"), {{0.0, 0.5, 60}}, 1.0);
-        // Notes at 0, 1, 2 and 3 s: where the music stands can be told from when the next
-        // one comes.
+        QVERIFY2(fs::is_regular_file(kRecording),
+                 "the build did not record the tune beside the program");
         WriteMidi(Path("steps.mid"),
                   {{0.0, 0.3, 60}, {1.0, 0.3, 64}, {2.0, 0.3, 67}, {3.0, 0.3, 72}}, 4.0);
     }
@@ -342,7 +128,7 @@ private slots:
         const long long before = audio.Frames();
         player.PlayResourceWave(id);
         const long long during = audio.Frames() - before;
-        const Recording rec = audio.Finish();
+        const Capture rec = audio.Finish();
 
         const auto [first, last] = rec.Span(kSilence);
         QVERIFY2(first >= 0, "the effect was silent");
@@ -371,103 +157,222 @@ private slots:
         player.PlayResourceWave(id);
         QCOMPARE(Mix_Playing(-1), 0);
         QVERIFY(audio.WaitForSeconds(0.2));
-        const Recording rec = audio.Finish();
+        const Capture rec = audio.Finish();
         QVERIFY(!rec.level.empty());
         QCOMPARE(rec.Peak(), 0.0f);
     }
 
-    // ---- music
+    // ---- the recording
 
-    void musicPlaysAndLoopsWithoutAGap() {
-        DiskAudio audio(Path("loop.raw"));
-        SdlMusicDevice music(Path("pulse.mid").toStdString());
+    // The build recorded the shipped tune: the recording names it, runs its whole length per
+    // pass, and holds the tail of its last notes after that.
+    void theRecordingIsOfTheShippedTune() {
+        const auto facts = ReadRecordingFacts(kRecording);
+        QVERIFY(facts.has_value());
+        QCOMPARE(facts->tuneHash, FileSha256(kTune).value_or("none"));
+        QCOMPARE(facts->loopLength, kTuneFrames);
+        qInfo("recording: %lld frames, the tail %.2f s, %lld bytes", facts->frames,
+              facts->loopStart / double(kMixerRate),
+              static_cast<long long>(fs::file_size(kRecording)));
+        QVERIFY2(facts->loopStart > kMixerRate / 2 && facts->loopStart < 5 * kMixerRate,
+                 qPrintable(QString("a tail of %1 frames").arg(facts->loopStart)));
+        QCOMPARE(facts->frames, kTuneFrames + facts->loopStart);
+        QVERIFY(IsRecordingOf(kRecording, kTune));
+    }
+
+    // Whether a recording stands for the tune beside it, for every way the two can part.
+    void whenTheRecordingStandsForTheTune_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("standsForIt");
+        QTest::newRow("as built") << "none" << true;
+        QTest::newRow("another tune in its place") << "replace tune" << false;
+        QTest::newRow("no tune") << "remove tune" << false;
+        QTest::newRow("a pipe in place of the tune") << "pipe tune" << false;
+        QTest::newRow("no recording") << "remove recording" << false;
+        QTest::newRow("a folder in place of the recording") << "folder recording" << false;
+        QTest::newRow("recording cut short") << "truncate" << false;
+        QTest::newRow("one byte of the audio changed") << "flip byte" << false;
+        QTest::newRow("made from another tune") << "other hash" << false;
+        QTest::newRow("no loop start") << "no loop start" << false;
+        QTest::newRow("loop past the end") << "long loop" << false;
+    }
+    void whenTheRecordingStandsForTheTune() {
+        QFETCH(QString, change);
+        QFETCH(bool, standsForIt);
+        const fs::path folder = Path("stands-" + QString(QTest::currentDataTag())).toStdString();
+        fs::create_directories(folder);
+        const fs::path tune = folder / "quorix.abc";
+        const fs::path recording = RecordingOf(tune);
+        QCOMPARE(recording, folder / "quorix.flac");
+        CopyFile(kTune, tune);
+        CopyFile(kRecording, recording);
+        if (change == "replace tune") {
+            WriteMidi(QString::fromStdString(tune.string()), {{0.0, 0.5, 60}}, 1.0);
+        } else if (change == "remove tune") {
+            fs::remove(tune);
+        } else if (change == "pipe tune") {
+            fs::remove(tune);
+            QCOMPARE(mkfifo(tune.c_str(), 0600), 0);
+        } else if (change == "remove recording") {
+            fs::remove(recording);
+        } else if (change == "folder recording") {
+            fs::remove(recording);
+            fs::create_directory(recording);
+        } else if (change == "truncate") {
+            fs::resize_file(recording, fs::file_size(recording) * 3 / 5);
+        } else if (change == "flip byte") {
+            QFile file(QString::fromStdString(recording.string()));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 middle = file.size() / 2;
+            QVERIFY(file.seek(middle));
+            const char byte = file.read(1).at(0);
+            QVERIFY(file.seek(middle));
+            file.write(QByteArray(1, static_cast<char>(byte ^ 0x10)));
+        } else if (change == "other hash") {
+            QVERIFY(SetComment(recording, kTuneHashTag, std::string(64, 'a')));
+        } else if (change == "no loop start") {
+            QVERIFY(SetComment(recording, "LOOPSTART", std::nullopt));
+        } else if (change == "long loop") {
+            QVERIFY(SetComment(recording, "LOOPLENGTH", std::to_string(kTuneFrames + 1)));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(IsRecordingOf(recording, tune), standsForIt);
+        QVERIFY2(clock.elapsed() < 5000, "the check waited for something");
+    }
+
+    // Two passes and a bit through the device: the first is the file's first pass, frame for
+    // frame; the second starts under the first one's tail and runs on without a gap, and
+    // neither seam steps further than the tune itself does anywhere. The old synthesizer's
+    // loop cut the tail dead here, with steps up to 3936 against the tune's 1666.
+    void theRecordingLoopsWithoutAGapOrAClick() {
+        const auto facts = ReadRecordingFacts(kRecording);
+        QVERIFY(facts.has_value());
+        const long long tune = facts->loopLength;
+        const long long tail = facts->loopStart;
+        const auto file = DecodeFlac(kRecording);
+        QCOMPARE(static_cast<long long>(file.size() / 2), facts->frames);
+
+        DiskAudio audio(Path("seam.raw"), 0);
+        SdlMusicDevice music(kTune, NoSoundFont());
         int finished = 0;
         music.SetFinishedHandler([&finished] { ++finished; });
         music.Open();
-        music.Play();
         QVERIFY(music.WaitUntilReady());
-        QVERIFY(audio.WaitForSeconds(5.5));
+        QCOMPARE(music.LoadedSource(), SdlMusicDevice::Source::Recording);
+        const long long before = audio.Frames();
+        music.Play();
+        QVERIFY(audio.WaitForFrames(before + 2 * tune + kMixerRate));
         QCoreApplication::processEvents();
-        const Recording rec = audio.Finish();
+        const Capture rec = audio.Finish();
 
-        const auto onsets = rec.Onsets(0, 5.5, kSilence, kSound);
-        QVERIFY2(onsets.size() >= 5, qPrintable(QString("%1 notes").arg(onsets.size())));
-        for (size_t i = 1; i < onsets.size(); ++i) {
-            QVERIFY2(std::abs(onsets[i] - onsets[i - 1] - 1.0) < 0.05,
-                     qPrintable(QString("repeat after %1 s").arg(onsets[i] - onsets[i - 1])));
+        // Digital silence until the music starts; the file starts with a few silent frames too.
+        const long long start = FirstSound(rec.pcm) - FirstSound(file);
+        QVERIFY(start >= before);
+        const auto at = [&](long long frame) { return rec.pcm.begin() + 2 * (start + frame); };
+        QVERIFY(static_cast<long long>(rec.pcm.size() / 2) >= start + 2 * tune);
+        // The first pass is the file's first pass, so it starts as a fresh synthesizer does.
+        QVERIFY2(std::equal(file.begin(), file.begin() + 2 * tune, at(0)),
+                 "the first pass differs from the recording");
+        // The second: the opening with the tail added, then the rest of the tune.
+        QVERIFY2(std::equal(file.begin() + 2 * tune, file.end(), at(tune)),
+                 "the second pass does not start with the tail over the opening");
+        QVERIFY2(std::equal(file.begin() + 2 * tail, file.begin() + 2 * tune, at(tune + tail)),
+                 "the second pass does not go on with the tune");
+
+        // The tail is there: the second pass's first 50 ms differ from the first's by as much
+        // as the last chord's release and reverb, at least a tenth of the tune's loudest.
+        int tuneLoudest = 0;
+        for (auto it = at(0); it != at(tune); ++it) {
+            tuneLoudest = std::max(tuneLoudest, std::abs(int{*it}));
         }
-        const double gap = rec.LongestSilence(onsets.front(), 5.5, kSilence);
-        qInfo("loop: %zu notes, longest silence %.2f s", onsets.size(), gap);
-        QVERIFY2(gap < 0.5, qPrintable(QString("silence of %1 s").arg(gap)));
-        // Looping is the synthesizer's own: no end notice, no restart from outside.
+        int tailLoudest = 0;
+        for (long long i = 0; i < 2 * rec.Frames(0.05); ++i) {
+            tailLoudest = std::max(tailLoudest, std::abs(at(tune)[i] - at(0)[i]));
+        }
+        QVERIFY2(
+            tailLoudest * 10 > tuneLoudest,
+            qPrintable(QString("tail %1 against the tune's %2").arg(tailLoudest).arg(tuneLoudest)));
+
+        // No click: within 50 ms of each place where one pass meets the next, or the file
+        // goes back to its loop start, no step beyond the tune's own largest.
+        const long long near = rec.Frames(0.05);
+        const int tuneStep = LargestStep(rec.pcm, start + 1, start + tune);
+        int seamStep = 0;
+        for (long long seam : {tune, tune + tail, 2 * tune, 2 * tune + tail}) {
+            seamStep =
+                std::max(seamStep, LargestStep(rec.pcm, start + seam - near, start + seam + near));
+        }
+        qInfo("seam: largest step %d, the tune's own largest %d, the tail's loudest %d", seamStep,
+              tuneStep, tailLoudest);
+        QVERIFY2(seamStep <= tuneStep, qPrintable(QString("a step of %1").arg(seamStep)));
+        // No gap: past the opening's first 0.1 s not one frame is digital silence, up to half a
+        // second into the third pass (the device's last buffer, as it closes, is silence).
+        long long silent = 0;
+        for (long long i = start + rec.Frames(0.1); i < start + 2 * tune + rec.Frames(0.5); ++i) {
+            silent += rec.pcm[2 * i] == 0 && rec.pcm[2 * i + 1] == 0;
+        }
+        QCOMPARE(silent, 0LL);
+        // The loop is SDL_mixer's own: no end notice, no restart from outside.
         QCOMPARE(finished, 0);
     }
 
     void pauseSilencesAndPlayResumesWhereItStopped() {
+        const auto file = DecodeFlac(kRecording);
         DiskAudio audio(Path("pause.raw"), 10);
-        SdlMusicDevice music(Path("steps.mid").toStdString());
+        SdlMusicDevice music(kTune, NoSoundFont());
         int finished = 0;
         music.SetFinishedHandler([&finished] { ++finished; });
         music.Open();
         QVERIFY(music.WaitUntilReady());
-        const double start = audio.Rate() ? audio.Frames() / double(audio.Rate()) : 0;
         music.Play();
-        // Pause at 1.5 s of music, between the second and the third note.
         QVERIFY(audio.WaitForSeconds(1.5));
         music.Pause();
-        const double paused = audio.Frames() / double(audio.Rate());
-        QVERIFY(audio.WaitForSeconds(1.5));
+        const double paused = audio.Now();
+        QVERIFY(audio.WaitForSeconds(1.0));
         music.Play();
-        const double resumed = audio.Frames() / double(audio.Rate());
-        QVERIFY(audio.WaitForSeconds(1.5));
+        const double resumed = audio.Now();
+        QVERIFY(audio.WaitForSeconds(1.0));
         QCoreApplication::processEvents();
-        const Recording rec = audio.Finish();
+        const Capture rec = audio.Finish();
 
-        QVERIFY(rec.Peak(start, paused) > kSound);
+        QVERIFY(rec.Peak(0, paused) > kSound);
         QCOMPARE(rec.Peak(paused + 0.05, resumed), 0.0f);
-        // Where the music stood when it paused, counted from its first note; notes come on
-        // every whole second and last 0.3 s. Resumed there, the next note comes when the
-        // music reaches the next second; started afresh it would come at once.
-        const auto begun = rec.Onsets(start, paused, kSilence, kSound);
-        QVERIFY(!begun.empty());
-        const double position = paused - begun.front();
-        const double intoSecond = position - std::floor(position);
-        QVERIFY2(
-            intoSecond > 0.35 && intoSecond < 0.95,
-            qPrintable(QString("paused %1 s into the music, not between notes").arg(position)));
-        const auto onsets = rec.Onsets(resumed, resumed + 1.5, kSilence, kSound);
-        QVERIFY(!onsets.empty());
-        const double wait = onsets.front() - resumed;
-        qInfo("pause: at %.2f s of music, next note %.2f s after resuming", position, wait);
-        QVERIFY2(std::abs(wait - (1.0 - intoSecond)) < 0.1,
-                 qPrintable(QString("next note after %1 s").arg(wait)));
+        QVERIFY(rec.Peak(resumed, resumed + 0.5) > kSound);
+        // Nothing lost and nothing heard twice: with the pause's silence taken out, what the
+        // device played is the recording from its beginning.
+        const long long start = FirstSound(rec.pcm) - FirstSound(file);
+        const auto heard = WithoutSilence(rec.pcm, start);
+        QVERIFY(IsStartOf(heard, WithoutSilence(file, 0)));
+        qInfo("pause: %.2f s heard around a pause of %.2f s", heard.size() / 2.0 / rec.rate,
+              resumed - paused);
+        QVERIFY(heard.size() / 2 > static_cast<std::size_t>(rec.Frames(2.0)));
         QCOMPARE(finished, 0);
     }
 
     // The game opens the music and pauses it at once when music is off; the load is still
     // running then, and must not start the music when it completes.
     void pauseBeforeTheLoadCompletesIsHonoured() {
+        const auto file = DecodeFlac(kRecording);
         DiskAudio audio(Path("early.raw"));
-        SdlMusicDevice music(Path("steps.mid").toStdString());
+        SdlMusicDevice music(kTune, NoSoundFont());
         music.Open();
         music.Pause();
         QVERIFY(music.WaitUntilReady());
         QVERIFY(audio.WaitForSeconds(1.0));
-        const double checked = audio.Frames() / double(audio.Rate());
+        const long long checked = audio.Frames();
         music.Play();
-        const double played = audio.Frames() / double(audio.Rate());
         QVERIFY(audio.WaitForSeconds(0.5));
-        const Recording rec = audio.Finish();
-        QCOMPARE(rec.Peak(0, checked), 0.0f);
-        // Never played before, so the first Play starts at the beginning: a note at once.
-        const auto onsets = rec.Onsets(checked, played + 0.5, kSilence, kSound);
-        QVERIFY(!onsets.empty());
-        QVERIFY(onsets.front() - played < 0.15);
+        const Capture rec = audio.Finish();
+        QCOMPARE(FirstSound(rec.pcm) >= checked, true);
+        // Never played before, so the first Play starts at the beginning.
+        const long long start = FirstSound(rec.pcm) - FirstSound(file);
+        QVERIFY(std::equal(rec.pcm.begin() + 2 * start, rec.pcm.end(), file.begin()));
     }
 
     void playAndPauseBeforeTheLoadAreHonoured() {
         DiskAudio audio(Path("early2.raw"));
-        SdlMusicDevice music(Path("steps.mid").toStdString());
+        SdlMusicDevice music(kTune, NoSoundFont());
         music.Open();
         music.Play();
         music.Pause();
@@ -476,9 +381,12 @@ private slots:
         QCOMPARE(audio.Finish().Peak(), 0.0f);
     }
 
+    // Open stops the music at its beginning: the next Play starts it there, as it started the
+    // first time. The recording rewinds in place, with no second load.
     void openRewindsWithoutAnEndNotice() {
+        const auto file = DecodeFlac(kRecording);
         DiskAudio audio(Path("rewind.raw"));
-        SdlMusicDevice music(Path("steps.mid").toStdString());
+        SdlMusicDevice music(kTune, NoSoundFont());
         int finished = 0;
         music.SetFinishedHandler([&finished] { ++finished; });
         music.Open();
@@ -486,20 +394,19 @@ private slots:
         QVERIFY(music.WaitUntilReady());
         QVERIFY(audio.WaitForSeconds(1.5));
         music.Open();
-        const double opened = audio.Frames() / double(audio.Rate());
+        const double opened = audio.Now();
         QVERIFY(audio.WaitForSeconds(0.5));
-        const double silentUntil = audio.Frames() / double(audio.Rate());
+        const long long silentUntil = audio.Frames();
         music.Play();
-        QVERIFY(music.WaitUntilReady()); // rewinding reloads the stream in the background
-        const double replayed = audio.Frames() / double(audio.Rate());
         QVERIFY(audio.WaitForSeconds(0.5));
         QCoreApplication::processEvents();
-        const Recording rec = audio.Finish();
-        QCOMPARE(rec.Peak(opened + 0.05, silentUntil), 0.0f);
-        // From the beginning again: the first note comes as soon as the reload is done.
-        const auto onsets = rec.Onsets(silentUntil, replayed + 0.5, kSilence, kSound);
-        QVERIFY(!onsets.empty());
-        QVERIFY(onsets.front() - replayed < 0.15);
+        const Capture rec = audio.Finish();
+        QCOMPARE(rec.Peak(opened + 0.05, rec.Seconds(silentUntil)), 0.0f);
+        const long long again = FirstSound(rec.pcm, silentUntil) - FirstSound(file);
+        QVERIFY(again >= silentUntil - FirstSound(file));
+        QVERIFY2(std::equal(rec.pcm.begin() + 2 * again, rec.pcm.end(), file.begin()),
+                 "after Open the music did not start again at its beginning");
+        QCOMPARE(music.LoadedSource(), SdlMusicDevice::Source::Recording);
         QCOMPARE(finished, 0);
     }
 
@@ -507,7 +414,7 @@ private slots:
     // the GUI thread; the game's answer, Open and Play, starts it again.
     void endNoticeArrivesOnTheGuiThread() {
         DiskAudio audio(Path("notice.raw"));
-        SdlMusicDevice music(Path("steps.mid").toStdString());
+        SdlMusicDevice music(kTune, NoSoundFont());
         int finished = 0;
         bool onGuiThread = false;
         music.SetFinishedHandler([&] {
@@ -531,7 +438,7 @@ private slots:
         DiskAudio audio(Path("gone.raw"));
         int finished = 0;
         {
-            SdlMusicDevice music(Path("steps.mid").toStdString());
+            SdlMusicDevice music(kTune, NoSoundFont());
             music.SetFinishedHandler([&finished] { ++finished; });
             music.Open();
             music.Play();
@@ -542,30 +449,42 @@ private slots:
         QCOMPARE(finished, 0);
     }
 
+    // Without a recording that stands for the tune, only the SoundFont could make it sound.
     void missingPartsGiveSilence_data() {
-        QTest::addColumn<QString>("musicFile");
-        QTest::addColumn<QString>("soundFont");
-        QTest::newRow("no music file") << "absent.abc" << QString(DefaultSoundFont().c_str());
-        QTest::newRow("not a MIDI file") << "garbage.abc" << QString(DefaultSoundFont().c_str());
-        QTest::newRow("no SoundFont") << "steps.mid"
-                                      << "absent.sf2";
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("withTune");
+        QTest::addColumn<bool>("withRecording");
+        QTest::addColumn<QString>("tune");
+        QTest::newRow("a recording but no music file") << "no-tune" << false << true << "";
+        QTest::newRow("not a MIDI file, no SoundFont") << "garbage" << true << false << "garbage";
+        QTest::newRow("another tune, no SoundFont") << "replaced" << true << true << "steps";
     }
     void missingPartsGiveSilence() {
-        QFETCH(QString, musicFile);
-        QFETCH(QString, soundFont);
-        QFile garbage(Path("garbage.abc"));
-        QVERIFY(garbage.open(QIODevice::WriteOnly));
-        garbage.write("this is not music");
-        garbage.close();
-        DiskAudio audio(Path("missing.raw"));
-        SdlMusicDevice music(Path(musicFile).toStdString(), soundFont.startsWith('/')
-                                                                ? soundFont.toStdString()
-                                                                : Path(soundFont).toStdString());
+        QFETCH(QString, folder);
+        QFETCH(bool, withTune);
+        QFETCH(bool, withRecording);
+        QFETCH(QString, tune);
+        const fs::path dir = Path("silence-" + folder).toStdString();
+        fs::create_directories(dir);
+        const fs::path tuneFile = dir / "quorix.abc";
+        if (withRecording) {
+            CopyFile(kRecording, RecordingOf(tuneFile));
+        }
+        if (withTune && tune == "garbage") {
+            QFile garbage(QString::fromStdString(tuneFile.string()));
+            QVERIFY(garbage.open(QIODevice::WriteOnly));
+            garbage.write("this is not music");
+        } else if (withTune) {
+            CopyFile(Path("steps.mid").toStdString(), tuneFile);
+        }
+        DiskAudio audio(Path(folder + ".raw"));
+        SdlMusicDevice music(tuneFile, NoSoundFont());
         int finished = 0;
         music.SetFinishedHandler([&finished] { ++finished; });
         music.Open();
         music.Play();
         QVERIFY(!music.WaitUntilReady());
+        QCOMPARE(music.LoadedSource(), SdlMusicDevice::Source::Nothing);
         music.Pause();
         music.Play();
         QVERIFY(audio.WaitForSeconds(0.5));
@@ -580,7 +499,7 @@ private slots:
         QVERIFY(!OpenAudio());
         SdlWavePlayer player;
         player.PlayResourceWave(1007);
-        SdlMusicDevice music(Path("steps.mid").toStdString());
+        SdlMusicDevice music(kTune, NoSoundFont());
         int finished = 0;
         music.SetFinishedHandler([&finished] { ++finished; });
         music.Open();
@@ -592,169 +511,28 @@ private slots:
         CloseAudio();
     }
 
-    // The load is expensive, so it waits for the game to ask for the music (LazyAudio gives
-    // that first Open() only once the window has shown its first frame); the Play given
-    // before the load completes is carried out when it does.
+    // The load waits for the game to ask for the music (LazyAudio gives that first Open() only
+    // once the window has shown its first frame); the Play given before the load completes is
+    // carried out when it does.
     void loadBeginsAtTheFirstOpen() {
         DiskAudio audio(Path("first-open.raw"));
-        SdlMusicDevice music(Path("steps.mid").toStdString());
+        SdlMusicDevice music(kTune, NoSoundFont());
         music.SetFinishedHandler([] {});
         QCoreApplication::processEvents();
         QVERIFY(!music.LoadStarted());
-        music.Open();
-        music.Play();
-        QVERIFY(music.LoadStarted());
-        QVERIFY(music.WaitUntilReady());
-        const double ready = audio.Frames() / double(audio.Rate());
-        QVERIFY(audio.WaitForSeconds(0.5));
-        const Recording rec = audio.Finish();
-        QVERIFY(rec.Peak(ready, ready + 0.5) > kSound);
-    }
-
-    // SDL_mixer's synthesizer comes through ConfigureSynthesizer, which changes what the music
-    // needs and leaves the effects that colour its sound alone.
-    void theMusicSynthesizerIsConfigured() {
-        const int before = ConfiguredSynthesizers();
-        DiskAudio audio(Path("configured.raw"));
-        SdlMusicDevice music(Path("steps.mid").toStdString());
-        music.Open();
-        QVERIFY(music.WaitUntilReady());
-        QCOMPARE(ConfiguredSynthesizers(), before + 1);
-
-        fluid_settings_t* settings = new_fluid_settings();
-        ConfigureSynthesizer(settings);
-        int value = 0;
-        QVERIFY(fluid_settings_getint(settings, "synth.dynamic-sample-loading", &value) ==
-                FLUID_OK);
-        QCOMPARE(value, 1);
-        QVERIFY(fluid_settings_getint(settings, "synth.polyphony", &value) == FLUID_OK);
-        QCOMPARE(value, kMusicPolyphony);
-        QVERIFY(fluid_settings_getint(settings, "synth.reverb.active", &value) == FLUID_OK);
-        QCOMPARE(value, 1);
-        QVERIFY(fluid_settings_getint(settings, "synth.chorus.active", &value) == FLUID_OK);
-        QCOMPARE(value, 1);
-        delete_fluid_settings(settings);
-    }
-
-    // The voice limit is chosen for the shipped music: at its busiest, a loop and a half of it
-    // rendered offline, it leaves at least 8 voices free, so no note is ever cut short.
-    void theShippedMusicFitsThePolyphony() {
-        fluid_settings_t* settings = new_fluid_settings();
-        fluid_settings_setnum(settings, "synth.sample-rate", 44100);
-        fluid_settings_setstr(settings, "player.timing-source", "sample");
-        fluid_synth_t* synth = new_fluid_synth(settings);
-        QVERIFY(synth != nullptr);
-        QVERIFY(fluid_synth_sfload(synth, DefaultSoundFont().c_str(), 1) != FLUID_FAILED);
-        fluid_player_t* player = new_fluid_player(synth);
-        QVERIFY(fluid_player_add(player, QUORIX_MUSIC_FILE) == FLUID_OK);
-        fluid_player_set_loop(player, -1);
-        fluid_player_play(player);
-        std::vector<int16_t> block(2 * 1024);
-        int busiest = 0;
-        for (int frames = 0; frames < 44100 * 87; frames += 1024) {
-            fluid_synth_write_s16(synth, 1024, block.data(), 0, 2, block.data(), 1, 2);
-            busiest = std::max(busiest, fluid_synth_get_active_voice_count(synth));
-        }
-        delete_fluid_player(player);
-        delete_fluid_synth(synth);
-        delete_fluid_settings(settings);
-        qInfo("music: at most %d voices at once", busiest);
-        QVERIFY(busiest > 8); // it did play
-        QVERIFY2(busiest <= kMusicPolyphony - 8, qPrintable(QString::number(busiest)));
-    }
-
-    // ---- only the instruments the music plays
-
-    void theProgramsOfAMusicFile_data() {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("programs"); // "none": the whole SoundFont is needed
-        QTest::newRow("shipped music") << QString(QUORIX_MUSIC_FILE) << "0 32 46 48 73";
-        QTest::newRow("organ, running status") << Path("organ.mid") << "0 19";
-        QTest::newRow("drum channel") << Path("drums.mid") << "none";
-        QTest::newRow("bank select") << Path("bank.mid") << "none";
-        QTest::newRow("not a MIDI file") << Path("garbage.mid") << "none";
-        QTest::newRow("no file") << Path("absent.mid") << "none";
-    }
-    void theProgramsOfAMusicFile() {
-        QFETCH(QString, file);
-        QFETCH(QString, programs);
-        // Program 19, then two notes under one status byte.
-        WriteRawMidi(Path("organ.mid"), "00c013 00903c64 603c00 003e64 603e00");
-        WriteRawMidi(Path("drums.mid"), "00c013 00993c64 00893c00");
-        WriteRawMidi(Path("bank.mid"), "00b00001 00c013 00903c64 00803c00");
-        QFile garbage(Path("garbage.mid"));
-        QVERIFY(garbage.open(QIODevice::WriteOnly));
-        garbage.write("MThd but nothing after it");
-        garbage.close();
-        const auto found = ProgramsOfMusic(file.toStdString());
-        QString text = "none";
-        if (found) {
-            QStringList numbers;
-            for (int program : *found) {
-                numbers << QString::number(program);
-            }
-            text = numbers.join(' ');
-        }
-        QCOMPARE(text, programs);
-    }
-
-    // The shipped music with only its instruments loaded: a handful of presets instead of all,
-    // and the same sound, sample for sample, through the loop's seam.
-    void theMusicSoundsTheSameWithOnlyItsInstruments() {
-        int allPresets = 0;
-        int keptPresets = 0;
-        const auto whole = RenderOffline(QUORIX_MUSIC_FILE, false, 60, &allPresets);
-        const auto cut = RenderOffline(QUORIX_MUSIC_FILE, true, 60, &keptPresets);
-        qInfo("SoundFont: %d presets, %d kept for the music", allPresets, keptPresets);
-        QVERIFY(allPresets > 100);
-        QCOMPARE(keptPresets, 6); // its four, the piano and the drum kit
-        QCOMPARE(cut.size(), whole.size());
-        QVERIFY(*std::max_element(whole.begin(), whole.end()) > 1000); // it did play
-        QVERIFY(cut == whole);
-    }
-
-    // Damaged preset data is not cut (the whole file is read, as without the loader).
-    void damagedPresetDataIsNotCut() {
-        QVERIFY(!KeepPrograms(std::string(), {0}));
-        QVERIFY(!KeepPrograms(std::string("phdr\x26\0\0\0", 8), {0}));
-        QVERIFY(!KeepPrograms(std::string(200, 'x'), {0}));
-    }
-
-    // The shipped music: how it sounds, how loud, and that its end runs into its beginning.
-    void shippedMusicLoopsSeamlessly() {
-        DiskAudio audio(Path("shipped.raw"), 1);
         QElapsedTimer clock;
         clock.start();
-        SdlMusicDevice music(QUORIX_MUSIC_FILE);
         music.Open();
-        const qint64 openNs = clock.nsecsElapsed();
-        QVERIFY(music.WaitUntilReady());
-        const qint64 readyNs = clock.nsecsElapsed();
-        const double start = audio.Frames() / double(audio.Rate());
         music.Play();
-        QVERIFY(audio.WaitForSeconds(66));
-        const Recording rec = audio.Finish();
-        qInfo("music: Open() took %.2f ms on the calling thread, ready after %.1f ms", openNs / 1e6,
-              readyNs / 1e6);
-
-        const auto [first, last] = rec.Span(kSilence);
-        QVERIFY(first >= start && first < start + 0.2);
-        const double loudest = rec.Peak();
-        const double loopAt = 57.6 + first;
-        const double gap = rec.LongestSilence(first, first + 66, kSilence);
-        const double seam = rec.LongestSilence(loopAt - 3, loopAt + 3, kSilence);
-        const auto windows = rec.Windows();
-        double sum = 0;
-        for (float w : windows) {
-            sum += w;
-        }
-        qInfo("music: peak %.3f, mean 10-ms peak %.3f, longest silence %.2f s, around the "
-              "repeat %.2f s",
-              loudest, sum / windows.size(), gap, seam);
-        QVERIFY(loudest > 0.1);
-        QVERIFY2(loudest < 0.99, "the music clips");
-        QVERIFY(gap < 0.5);
-        QVERIFY(rec.Peak(loopAt, loopAt + 1) > kSound);
+        const qint64 openNs = clock.nsecsElapsed();
+        QVERIFY(music.LoadStarted());
+        QVERIFY(music.WaitUntilReady());
+        qInfo("music: Open() and Play() took %.2f ms on the calling thread, ready after %.1f ms",
+              openNs / 1e6, clock.nsecsElapsed() / 1e6);
+        const double ready = audio.Now();
+        QVERIFY(audio.WaitForSeconds(0.5));
+        const Capture rec = audio.Finish();
+        QVERIFY(rec.Peak(ready, ready + 0.5) > kSound);
     }
 };
 

@@ -760,7 +760,8 @@ TEST_F(TopTenGame, AnEntrySavedByAnotherGameWhileTheNameIsAskedIsKept) {
     };
     WriteEntries(folder.file(), {Entry("a", 500), Entry("b", 100)});
     SavingMeanwhile mine([this] { Record(300, "Other"); });
-    RecordGameScore(200, mine, clock, folder.file());
+    // Its place is the one it has in the list as written, below the other game's entry.
+    EXPECT_EQ(RecordGameScore(200, mine, clock, folder.file()), 3u);
     EXPECT_EQ(Names(ReadAll(folder.file())), (std::vector<std::string>{"a", "Other", "Mine", "b"}));
 }
 
@@ -779,7 +780,7 @@ TEST_F(TopTenGame, AnEntryThatAnotherGamePushedOutMeanwhileIsNotForcedIn) {
     };
     WriteEntries(folder.file(), {Entry("first", 500)});
     FillingMeanwhile late([this] { WriteFullList(); });
-    RecordGameScore(50, late, clock, folder.file());
+    EXPECT_EQ(RecordGameScore(50, late, clock, folder.file()), std::nullopt);
     EXPECT_EQ(
         Names(ReadAll(folder.file())),
         (std::vector<std::string>{"s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8", "s9", "s10"}));
@@ -792,6 +793,85 @@ TEST_F(TopTenGame, TheGamesPortRecordsIntoItsFile) {
     const auto records = ReadAll(folder.file());
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].score, 77);
+}
+
+// The place a stored entry stands at, counted from 1, as the list is written; an entry with the
+// same name, date and total already in the list stands above the new one.
+TEST_F(TopTenGame, TheAnswerIsThePlaceTheNewEntryStandsAt) {
+    struct Case {
+        const char* what;
+        std::vector<TopTenRecord> before;
+        std::int32_t total;
+        std::size_t place;
+    };
+    std::vector<TopTenRecord> full;
+    for (int k = 1; k <= 10; ++k) {
+        full.push_back(Entry(Numbered("s", k), 1100 - 100 * k));
+    }
+    const std::vector<Case> cases = {
+        {"first entry", {}, 150, 1},
+        {"above all", {Entry("a", 500), Entry("b", 100)}, 900, 1},
+        {"replaces the tenth", full, 550, 6},
+        {"last of a list with room", std::vector<TopTenRecord>(full.begin(), full.end() - 1), 1,
+         10},
+        {"below the equal totals",
+         {Entry("a", 4), Entry("b", 4), Entry("c", 4), Entry("d", 4), Entry("e", 2)},
+         4,
+         5},
+        {"below its twin",
+         {Entry("z", 900), Entry("twin", 300, "08-May-99"), Entry("y", 100)},
+         300,
+         3},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(folder.file());
+        if (!c.before.empty()) {
+            WriteEntries(folder.file(), c.before);
+        }
+        dialogs.answers = {"twin"};
+        EXPECT_EQ(RecordGameScore(c.total, dialogs, clock, folder.file()), c.place) << c.what;
+        const auto written = ReadAll(folder.file());
+        ASSERT_GE(written.size(), c.place) << c.what;
+        EXPECT_EQ(written[c.place - 1].score, c.total) << c.what;
+    }
+}
+
+TEST_F(TopTenGame, NoPlaceWhenNothingWasStored) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::filesystem::path file;
+        std::int32_t total;
+        std::string answer;
+    };
+    const std::filesystem::path blocked = folder.path() / "blocker" / "quorix" / "quorix.ini";
+    const std::vector<Case> cases = {
+        {"equal to the tenth", [this] { WriteFullList(); }, folder.file(), 100, "never asked"},
+        {"empty answer, full list", [this] { WriteFullList(); }, folder.file(), 5000, ""},
+        {"empty answer, empty list", [] {}, folder.file(), 5000, ""},
+        {"the write fails", [this] { WriteBytes(folder.path() / "blocker", {1}); }, blocked, 99,
+         "Lost"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(folder.file());
+        c.prepare();
+        dialogs.answers = {c.answer};
+        EXPECT_EQ(RecordGameScore(c.total, dialogs, clock, c.file), std::nullopt) << c.what;
+    }
+}
+
+TEST_F(TopTenGame, ThePortTellsWhereAStoredEntryStandsAndNothingElse) {
+    WriteEntries(folder.file(), {Entry("a", 500), Entry("b", 100)});
+    std::vector<std::size_t> told;
+    FileTopTen topTen(dialogs, clock, folder.file(),
+                      [&told](std::size_t place) { told.push_back(place); });
+    dialogs.answers = {"Mid", "", "Top"};
+    topTen.RecordGameScore(300);
+    topTen.RecordGameScore(400); // the name box cancelled
+    topTen.RecordGameScore(600);
+    EXPECT_EQ(told, (std::vector<std::size_t>{2, 1}));
+    EXPECT_EQ(SavedPlaceText(2), "Saved in the top ten, place 2");
+    EXPECT_EQ(SavedPlaceText(10), "Saved in the top ten, place 10");
 }
 
 // ---- deleting an entry in the Top Ten window

@@ -368,6 +368,77 @@ private slots:
         QCOMPARE(table->cellAt(2, 1)->text(QAccessible::Name).trimmed(), QStringLiteral("Bea"));
     }
 
+    // The grid is one stop: Tab goes on to OK and back, the arrow keys move inside the grid.
+    void tabLeavesTheGridForOk() {
+        WriteFive();
+        Open();
+        QApplication::setActiveWindow(window_.get());
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        auto* ok = window_->findChild<QPushButton*>(QStringLiteral("Command1"));
+        QCOMPARE(QApplication::focusWidget(), Grid());
+        QTest::keyClick(Grid(), Qt::Key_Down);
+        QTest::keyClick(Grid(), Qt::Key_Right);
+        QCOMPARE(Grid()->currentRow(), 2);
+        QCOMPARE(Grid()->currentColumn(), 2);
+        QCOMPARE(QApplication::focusWidget(), Grid());
+        QTest::keyClick(Grid(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ok);
+        QTest::keyClick(ok, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Grid());
+        QTest::keyClick(Grid(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), ok);
+        QTest::keyClick(ok, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), Grid());
+        // Moving through the Tab order leaves the grid's current cell where it was.
+        QCOMPARE(Grid()->currentRow(), 2);
+        QCOMPARE(Grid()->currentColumn(), 2);
+    }
+
+    // What a screen reader reads for each cell: names and dates without their padding, rows
+    // without an entry as "empty", never nothing (which gets the column's heading read instead).
+    void cellsReadWithoutPaddingAndEmptyRowsAsEmpty() {
+        WriteEntries(folder_->file(), {Entry("Mary Ann", 700, "08-May-99"), Entry(" Lead", 600),
+                                       Entry("", 500), Entry("Jos\xE9", 400)});
+        Open();
+        QAccessibleTableInterface* table =
+            QAccessible::queryAccessibleInterface(Grid())->tableInterface();
+        QVERIFY(table != nullptr);
+        const auto read = [table](int row, int column) {
+            return table->cellAt(row, column)->text(QAccessible::Name);
+        };
+        struct Case {
+            int row;
+            int column;
+            QString heard;
+        };
+        const Case cases[] = {
+            {0, 0, "Rank"},     {0, 1, "Name"},      {0, 3, "Score"},     {1, 0, "1"},
+            {1, 1, "Mary Ann"}, {1, 2, "08-May-99"}, {1, 3, "700"},       {2, 1, " Lead"},
+            {3, 1, "blank"},    {3, 3, "500"},       {4, 1, "Jos\u00e9"}, {5, 0, "5"},
+            {5, 1, "empty"},    {5, 2, "empty"},     {5, 3, "empty"},     {10, 1, "empty"},
+            {10, 3, "empty"},
+        };
+        for (const Case& c : cases) {
+            QVERIFY2(read(c.row, c.column) == c.heard,
+                     qPrintable(QStringLiteral("row %1, column %2 reads \"%3\", not \"%4\"")
+                                    .arg(c.row)
+                                    .arg(c.column)
+                                    .arg(read(c.row, c.column), c.heard)));
+        }
+        // What the cells show is what the file holds, blanks and all.
+        QCOMPARE(Cell(1, 1), QStringLiteral("Mary Ann") + QString(22, QLatin1Char(' ')));
+        QCOMPARE(Cell(3, 1), QString(30, QLatin1Char(' ')));
+
+        // A deletion moves the entries up; each row reads what it shows now.
+        QTest::keyPress(Grid(), 'D', Qt::ShiftModifier);
+        DoubleClickRow(1);
+        QCOMPARE(read(1, 1), QStringLiteral(" Lead"));
+        QCOMPARE(read(2, 1), QStringLiteral("blank"));
+        QCOMPARE(read(3, 3), QStringLiteral("400"));
+        QCOMPARE(read(4, 1), QStringLiteral("empty"));
+        QCOMPARE(read(4, 3), QStringLiteral("empty"));
+    }
+
     void okClosesTheWindow() {
         Open();
         QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("Command1")),

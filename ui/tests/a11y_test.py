@@ -270,8 +270,18 @@ def play(program):
         headers.append(header.name if header is not None else None)
     print("Top Ten column headers:", headers)
     check(headers[1:] == ["Name", "Date", "Score"], "Top Ten column headers %r" % headers)
+    # The throw-away home has no top ten: every row reads as empty, never as nothing.
+    empty_row = [grid_table.getAccessibleAt(1, column).name for column in range(1, 4)]
+    check(empty_row == ["empty"] * 3, "an empty Top Ten row reads %r" % empty_row)
     ok = find(top_ten, named("push button", "OK"))
     check(ok is not None, "the Top Ten window has no OK button")
+    # The grid is one stop of the Tab order: the next Tab reaches OK.
+    wait_for("the Top Ten grid to have the focus",
+             lambda: grid.getState().contains(pyatspi.STATE_FOCUSED))
+    key("Tab")
+    wait_for("OK to have the focus after one Tab from the grid",
+             lambda: ok.getState().contains(pyatspi.STATE_FOCUSED))
+    print("Top Ten: an empty row reads %r; Tab goes from the grid to OK" % empty_row)
     press(ok)
     wait_for("the Top Ten window to close",
              lambda: not any(w.name == "Top Ten Names" and

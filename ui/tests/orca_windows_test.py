@@ -1,0 +1,108 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The Top Ten and About windows as a blind player meets them, heard through Orca: the rows of
+the list read without the names' padding and an empty row as empty, never as a bare column
+heading; Tab leaves the list for OK. In About, Tab goes from the rules to the home-page link and
+on to OK, and back.
+
+Run by orca_session.sh:  orca_windows_test.py PATH-TO-QUORIX PATH-TO-TOPTEN-SAVER.  The saver
+puts two entries into the session's own top ten, as finished games store them.
+"""
+
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orca_driver import Failure, OrcaDriver  # noqa: E402
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def save_two_entries(saver):
+    """r1-p0-k1 with 103 and r1-p0-k0 with 101, on the saver's fixed day."""
+    path = os.path.join(os.environ["XDG_DATA_HOME"], "quorix", "quorix.ini")
+    result = subprocess.run([saver, path, "0"], input="1 2\n", capture_output=True, text=True)
+    check(result.returncode == 0 and "done" in result.stdout,
+          "the saver could not store the entries: %s%s" % (result.stdout, result.stderr))
+
+
+def top_ten(orca):
+    orca.chord("Alt_L", "g")
+    orca.expect(r"^New\.$")
+    start = orca.mark()
+    orca.press("t")
+    orca.expect(r"^Top Ten Names dialog\.$")
+    orca.expect(r"^table with 11 rows 4 columns\.$")
+    orca.settle()
+    # Down moves a row: the rank, then each cell of the row as it shows, blanks left out.
+    orca.press_expect("Down", r"^2\.$")
+    orca.expect(r"^r1-p0-k0\.$")
+    orca.expect(r"^17-May-24\.$")
+    orca.expect(r"^101\.$")
+    orca.press_expect("Down", r"^3\.$")
+    for _ in range(3):
+        orca.expect(r"^empty\.$")
+    # Right moves a column: its heading, then the cell.
+    orca.press_expect("Right", r"^Date column header empty\.$")
+    check(orca.count(r"column header\.$", start) == 0,
+          "an empty cell was read as its column heading alone")
+    orca.press_expect("Tab", r"^OK push button\.$")
+    orca.press_expect("Tab", r"^table with 11 rows 4 columns\.$")
+    orca.press_expect("Escape", r"^Quorix frame\.$")
+    orca.settle()
+
+
+def about(orca):
+    orca.chord("Alt_L", "h")
+    orca.expect(r"^About\.$")
+    orca.press("a")
+    orca.expect(r"^About Quorix dialog\.$")
+    orca.expect(r"^Rules of the game read only text\.$")
+    orca.settle()
+    orca.press_expect("Tab", r"^https://\S+ link\.$")
+    orca.expect(r"^Click here to visit author's home page\.$")
+    orca.press_expect("Tab", r"^OK push button\.$")
+    orca.press_expect("shift+Tab", r"^https://\S+ link\.$")
+    orca.press_expect("shift+Tab", r"^Rules of the game read only text\.$")
+    orca.press_expect("Escape", r"^Quorix frame\.$")
+    orca.settle()
+
+
+def play(orca, quorix, saver):
+    save_two_entries(saver)
+    game = orca.start([quorix])
+    orca.expect(r"^Quorix frame\.$")
+    if not game.running():
+        raise Failure("quorix ended at once: %s" % game.output())
+    orca.settle()
+    top_ten(orca)
+    about(orca)
+    orca.chord("Alt_L", "g")
+    orca.expect(r"^New\.$")
+    game.quit_by_keys("x")
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit("usage: orca_windows_test.py PATH-TO-QUORIX PATH-TO-TOPTEN-SAVER")
+    orca = OrcaDriver.from_environment()
+    try:
+        play(orca, sys.argv[1], sys.argv[2])
+    except Failure as failure:
+        print("FAIL: %s" % failure)
+        status = 1
+    else:
+        print("orca windows: PASS")
+        status = 0
+    finally:
+        orca.stop_all()
+        print("---- what Orca said\n" + orca.transcript())
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
