@@ -179,12 +179,12 @@ MainWindow::MainWindow(GameTable& table, Dialogs& dialogs, QWidget* parent)
         if (refresh != Refresh::Later && isVisible()) {
             area_->repaint();
         }
-        if (refresh != Refresh::Now) {
+        if (refresh == Refresh::Later) {
             Announce(QString::fromStdString(table_.TakeSpeech()));
-        }
-        if (refresh == Refresh::BeforeDialog) {
-            // Said over the table, before the box takes the screen reader's attention.
-            Announcer::Instance().Flush();
+        } else if (refresh == Refresh::BeforeDialog) {
+            // Read with the box, so that the box cannot cut it off.
+            Announcer::Instance().AnnounceWithNextWindow(
+                QString::fromStdString(table_.TakeSpeech()));
         }
     });
     // A menu opened by Alt and its letter must not close on a late copy of the Alt press.

@@ -162,9 +162,15 @@ void FormStatistics::Refresh() {
     const RecordContents contents = ReadRecord(record_);
     const RecordStatistics figures = ComputeStatistics(contents.games);
     const QStringList texts = FigureTexts(figures);
+    QStringList spoken;
     for (std::size_t i = 0; i < values_.size(); ++i) {
         values_[i]->SetShownText(texts[static_cast<qsizetype>(i)]);
+        spoken << QStringLiteral("%1: %2.").arg(QString::fromLatin1(kFigures[i].second),
+                                                texts[static_cast<qsizetype>(i)]);
     }
+    // The figures cannot take the focus; a screen reader reads the window's description as
+    // the window opens, so that is where they are said.
+    setAccessibleDescription(spoken.join(QLatin1Char(' ')));
     chart_->SetTotals(figures.chartedTotals);
     const QString note = NoteText(contents, record_);
     note_->setText(note);

@@ -10,11 +10,13 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QEvent>
 #include <QMenu>
 #include <QTimer>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <utility>
 
 namespace quorix {
 namespace {
@@ -136,6 +138,43 @@ void Announcer::Announce(const QString& text) {
         pending_.append(text);
     }
     ScheduleFlush();
+}
+
+void Announcer::AnnounceWithNextWindow(const QString& text) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    if (!text.isEmpty() && !pending_.contains(text)) {
+        pending_.append(text);
+    }
+    if (pending_.isEmpty()) {
+        return;
+    }
+    forNextWindow_ = JoinSentences(pending_);
+    pending_.clear();
+    qApp->installEventFilter(this);
+    // A box is shown before the event loop runs again; if none was, the text is spoken here.
+    QTimer::singleShot(0, this, [this] {
+        if (!forNextWindow_.isEmpty()) {
+            qApp->removeEventFilter(this);
+            Announce(std::exchange(forNextWindow_, QString()));
+        }
+    });
+}
+
+bool Announcer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && !forNextWindow_.isEmpty()) {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (window != nullptr && window->isWindow() && qobject_cast<QMenu*>(window) == nullptr) {
+            // Set as the window appears, before the screen reader asks how to present it.
+            const QString own = window->accessibleDescription();
+            window->setAccessibleDescription(own.isEmpty() ? forNextWindow_
+                                                           : JoinSentences({own, forNextWindow_}));
+            forNextWindow_.clear();
+            qApp->removeEventFilter(this);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QString Announcer::Pending() const {

@@ -41,12 +41,23 @@ public:
     /// Has `text` spoken once on the next pass of the event loop; an empty text is ignored.
     void Announce(const QString& text);
 
+    /// Has `text`, and whatever waits to be spoken, read with the window that opens next (a
+    /// modal box about to be shown over the table): it becomes that window's accessible
+    /// description, which a screen reader reads as it presents the new window. Said over the
+    /// table instead, it would race the box: a screen reader drops what the box's focus
+    /// overtakes. When no window opens before the event loop runs again, it is announced as
+    /// `Announce` does.
+    void AnnounceWithNextWindow(const QString& text);
+
     /// Sends what is waiting now instead of on the next pass (for a window that is about to
     /// close, and for tests). Texts wait while nothing at all has the focus.
     void Flush();
 
     /// The text that goes out with the next flush: the waiting texts joined into sentences.
     QString Pending() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit Announcer(QObject* parent);
@@ -66,6 +77,8 @@ private:
 
     QStringList pending_;
     bool flushScheduled_ = false;
+    /// What the next window to open is to carry (see AnnounceWithNextWindow).
+    QString forNextWindow_;
     std::vector<Lent> lent_;
 };
 

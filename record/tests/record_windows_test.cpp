@@ -349,6 +349,13 @@ void RecordWindowsTest::statisticsShowTheRecordAndItsSkippedLines() {
     for (const auto& figure : expected) {
         QCOMPARE(Find<QLabel>(statistics, figure.name)->text(), QString::fromLatin1(figure.text));
     }
+    // A screen reader hears the figures as the window opens, in the window's description.
+    const QString spoken = statistics.accessibleDescription();
+    QVERIFY2(spoken.startsWith(QLatin1String("Games finished: 2, and 1 left unfinished. Best "
+                                             "total: 90000. Mean total: 65000.")),
+             qPrintable(spoken));
+    QVERIFY2(spoken.endsWith(QLatin1String("Mean seconds of a solved hand: 2.7.")),
+             qPrintable(spoken));
     auto* chart = Find<TotalsChart>(statistics, "TotalsChart");
     QCOMPARE(chart->Totals(), (std::vector<std::int64_t>{90000, 40001}));
     QCOMPARE(chart->accessibleDescription(), QStringLiteral("Oldest first: 90000, 40001"));
@@ -394,6 +401,7 @@ void RecordWindowsTest::resetEmptiesTheRecordOnlyWhenConfirmed() {
     QCOMPARE(FileText(folder.file()), std::string());
     QCOMPARE(Find<QLabel>(statistics, "GamesFinished")->text(), QStringLiteral("0"));
     QCOMPARE(Find<QLabel>(statistics, "BestTotal")->text(), QStringLiteral("none yet"));
+    QVERIFY(statistics.accessibleDescription().contains(QLatin1String("Best total: none yet.")));
     QVERIFY(Find<TotalsChart>(statistics, "TotalsChart")->Totals().empty());
     QVERIFY(Find<QLabel>(statistics, "RecordNote")->text().isEmpty());
 }

@@ -10,6 +10,8 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
+#include <QDialog>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -62,6 +64,7 @@ private slots:
     void OwnDescriptionWaitsForTheFocusToMove();
     void TextsOfOnePassGoTogether();
     void TextsWaitForSomethingToFollow();
+    void TextGoesWithTheBoxThatOpensNext();
 
 public slots:
     // Every description change on the bus from this program.
@@ -196,6 +199,44 @@ void AnnouncerTest::TextsWaitForSomethingToFollow() {
     QTRY_VERIFY(!told_.isEmpty());
     QCOMPARE(told_.front().description, QStringLiteral("Hand 1"));
     QCOMPARE(Announcer::Instance().Pending(), QString());
+}
+
+void AnnouncerTest::TextGoesWithTheBoxThatOpensNext() {
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.plain->setFocus();
+    // What waited and the text go together, as the description of the box that opens; a menu
+    // popping up meanwhile is not that box.
+    Announce(QStringLiteral("Right!"));
+    Announcer::Instance().AnnounceWithNextWindow(QStringLiteral("Game over, total 120."));
+    QMenu menu(&w.window);
+    menu.addAction(QStringLiteral("Item"));
+    menu.popup(w.window.geometry().center());
+    menu.hide();
+    QDialog box(&w.window);
+    box.setAccessibleDescription(QStringLiteral("Own"));
+    box.show();
+    QCOMPARE(box.accessibleDescription(), QStringLiteral("Own. Right! Game over, total 120."));
+    QVERIFY(menu.accessibleDescription().isEmpty());
+    QCOMPARE(Announcer::Instance().Pending(), QString());
+    // The next box carries nothing; nothing is said over the table either.
+    QDialog next(&w.window);
+    next.show();
+    QVERIFY(next.accessibleDescription().isEmpty());
+    QCOMPARE(ToldUntil(QStringLiteral("end")), QList<Told>{});
+    box.hide();
+    next.hide();
+
+    // No box opens: the text is spoken over the table instead.
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.plain->setFocus();
+    told_.clear();
+    Announcer::Instance().AnnounceWithNextWindow(QStringLiteral("Hand over."));
+    const QString plain = PathOf(w.plain);
+    const QList<Told> expected{{plain, QStringLiteral("Hand over.")}, {plain, QString()}};
+    QTRY_COMPARE(told_.size(), expected.size());
+    QCOMPARE(told_, expected);
 }
 
 QTEST_MAIN(AnnouncerTest)

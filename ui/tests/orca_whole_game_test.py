@@ -1,0 +1,611 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A whole game of ten hands played from the keyboard alone and heard through Orca, as a blind
+player plays it: the cards are learnt from what Orca says, each formula comes from the build's
+quorix-solve, and every moment of the game is checked by what Orca says and where the focus
+goes (the control Orca reads next).
+
+    orca_whole_game_test.py PATH-TO-QUORIX PATH-TO-QUORIX-SOLVE [--transcript FILE]
+
+Run by orca_session.sh. The game starts at Game/New, then takes deal 1 through Game/Deal
+number so that the run can be repeated; the hands are played by what they allow: a hand with
+no solution is claimed as such, the others each show another moment (entry messages, a wrong
+formula and Erase, Hint, Solver, a wrong claim, Next in the middle of a hand, the windows
+opened in the middle of a hand), and the tenth hand is played with Tab and Space alone, since
+the game ignores typing there. Then the end of the game, the name box, and the Top Ten, Game
+review and Statistics windows as they are left. A failed check ends the run with what was
+expected and what Orca said instead; the whole transcript is printed either way, and
+--transcript writes a condensed one, one line per moment.
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orca_driver import Failure, OrcaDriver  # noqa: E402
+
+DEAL = 1
+PLAYER = "Blind Tester"
+VALUE_NAMES = ["Ace", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten"]
+SUITS = "(clubs|diamonds|hearts|spades)"
+# The order in which Tab visits the table's controls, with the names Orca reads for them.
+TAB_ORDER = ["plus", "minus", "times", "divided by", "close bracket", "open bracket",
+             "No Solution", "Erase", "card0", "card1", "card2", "card3", "Next", "Hint", "Solver"]
+OPERATOR_BUTTONS = {"+": "plus", "-": "minus", "x": "times", "%": "divided by",
+                    "(": "open bracket", ")": "close bracket"}
+OPERATOR_KEYS = {"+": "plus", "-": "minus", "x": "x", "%": "percent", "(": "parenleft",
+                 ")": "parenright"}
+HAND = re.compile(r"^Hand (\d+): (\d+), (\d+), (\d+), (\d+)\.$")
+STANDING = r"^Hand %d, bonus (\d+), score %d$"
+
+
+def tokens(formula):
+    """The tokens of a formula in the game's notation: card values, operators, brackets."""
+    return re.findall(r"10|[1-9]|[-+x%()]", formula)
+
+
+class Quorix:
+    """The game as the test knows it from what it has heard: the hand and its cards, what is
+    used, the formula, the total, and where the focus is."""
+
+    def __init__(self, orca, solver):
+        self.orca = orca
+        self.solver = solver
+        self.hand = 0
+        self.values = []
+        self.used = [True] * 4
+        self.formula = ""
+        self.in_play = False
+        self.total = 0
+        self.shown_score = 0  # what the score label shows: 0 in a hand, the total once scored
+        self.focus = "status"
+        self.moments = []  # (what, what was said), for the condensed transcript
+        self.covered = set()
+
+    # ---- what the game says
+
+    def note(self, what, utterances):
+        said = " | ".join(u.text for u in utterances if not u.key_echo)
+        self.moments.append((what, said))
+
+    def solve(self, values):
+        """The game's own answer for these values in this order: a formula or None."""
+        result = subprocess.run([self.solver] + [str(v) for v in values], check=True,
+                                stdout=subprocess.PIPE, text=True).stdout.strip()
+        if result == "No solution!":
+            return None
+        if not result.endswith("=24"):
+            raise Failure("quorix-solve answered %r" % result)
+        return result[:-len("=24")]
+
+    def judged(self, formula):
+        """What the game shows for a finished wrong formula: "F = V"."""
+        result = subprocess.run([self.solver, "--check", formula], check=True,
+                                stdout=subprocess.PIPE, text=True).stdout.strip()
+        return result.split(",")[0]
+
+    # ---- the table as the test tracks it
+
+    def usable(self, control):
+        if control.startswith("card"):
+            return self.in_play and not self.used[int(control[4:])]
+        if control == "Next":
+            return 0 < self.hand < 10
+        if control in ("Hint", "Solver") or control in OPERATOR_BUTTONS.values() or \
+                control in ("No Solution", "Erase"):
+            return self.in_play
+        return False
+
+    def focus_pattern(self, control):
+        """What Orca says when `control` takes the focus (its first utterance)."""
+        if control == "status":
+            return r"^Status statusbar\.$"
+        if control.startswith("card"):
+            value = self.values[int(control[4:])]
+            return r"^%s of %s push button\.$" % (VALUE_NAMES[value - 1], SUITS)
+        return r"^%s push button\.$" % re.escape(control)
+
+    def card_keys(self, value):
+        """The keys that type a card of `value`: "a" for an ace, "1" "0" for a ten while an
+        ace is there too ("1" alone then waits for a "0"), else the first digit."""
+        ace_left = any(not self.used[i] and self.values[i] == 1 for i in range(4))
+        if value == 1:
+            return ["a"]
+        if value == 10 and ace_left:
+            return ["1", "0"]
+        return [str(value)[0]]
+
+    def next_card_after(self, position):
+        for step in range(1, 4):
+            candidate = (position + step) % 4
+            if not self.used[candidate]:
+                return "card%d" % candidate
+        return None
+
+    # ---- moving the focus as a player does
+
+    def tab_to(self, target):
+        """Tab or Shift+Tab, whichever is shorter, until `target` has the focus; every stop
+        on the way is checked by what Orca reads there."""
+        chain = [c for c in TAB_ORDER if self.usable(c)]
+        if target not in chain:
+            raise Failure("the test wants to reach %s, which the game does not offer" % target)
+        here = chain.index(self.focus) if self.focus in chain else None
+        if here is None:
+            raise Failure("the focus is on %s, outside the Tab order" % self.focus)
+        forward = (chain.index(target) - here) % len(chain)
+        backward = (here - chain.index(target)) % len(chain)
+        key, steps, direction = ("Tab", forward, 1) if forward <= backward else \
+            ("shift+Tab", backward, -1)
+        for _ in range(steps):
+            here = (here + direction) % len(chain)
+            self.move_focus(key, chain[here])
+
+    def arrow_to(self, target):
+        """Left or Right among the cards until the card `target` has the focus."""
+        cards = [c for c in TAB_ORDER if c.startswith("card") and self.usable(c)]
+        here, there = cards.index(self.focus), cards.index(target)
+        key = "Right" if there > here else "Left"
+        for step in range(abs(there - here)):
+            self.move_focus(key, cards[here + (step + 1) * (1 if there > here else -1)])
+
+    def move_focus(self, key, control):
+        self.orca.mark()
+        self.orca.press(key)
+        self.orca.expect(self.focus_pattern(control), echo=False)
+        self.focus = control
+
+    def menu(self, letter, first_item=r"^New\.$"):
+        """Opens the Game menu by Alt+G and picks the item with access key `letter`."""
+        self.orca.settle()
+        self.orca.chord("Alt_L", "g")
+        self.orca.expect(first_item, echo=False)
+        start = self.orca.mark()
+        self.orca.press(letter)
+        return start
+
+    # ---- playing
+
+    def expect_deal(self, start, what):
+        """After New, Deal number or Next: the hand and its four cards are said, and the focus
+        is on the first card."""
+        heard = self.orca.expect(r"^Hand \d+: ", start=start, echo=False)
+        match = HAND.match(heard.text)
+        if match is None:
+            raise Failure("the deal was said as %r" % heard.text)
+        hand = int(match.group(1))
+        if hand != self.hand + 1 and what != "new":
+            raise Failure("after hand %d came %r" % (self.hand, heard.text))
+        self.hand = hand
+        self.values = [int(v) for v in match.group(2, 3, 4, 5)]
+        self.used = [False] * 4
+        self.formula = ""
+        self.in_play = True
+        self.shown_score = 0
+        focus = self.orca.expect(self.focus_pattern("card0"), start=start, echo=False)
+        self.focus = "card0"
+        self.orca.position = max(heard.index, focus.index) + 1
+        self.note("%s: hand %d dealt, focus on the first card" % (what, hand),
+                  self.orca.heard(start, self.orca.position))
+
+    def enter(self, token, by, what=None):
+        """Enters one token of the formula: by "key" (typed) or "button" (Tab and Space);
+        checks the formula said after it, and where the focus goes when a card is used."""
+        start = self.orca.mark()
+        card = None
+        if token in OPERATOR_BUTTONS:
+            if by == "key":
+                self.orca.press(OPERATOR_KEYS[token])
+            else:
+                self.tab_to(OPERATOR_BUTTONS[token])
+                start = self.orca.mark()
+                self.orca.press("space")
+        else:
+            value = int(token)
+            card = next(i for i in range(4) if not self.used[i] and self.values[i] == value)
+            if by == "key":
+                for key in self.card_keys(value):
+                    self.orca.press(key)
+            else:
+                target = "card%d" % card
+                if self.focus.startswith("card") and self.focus != target:
+                    self.arrow_to(target)
+                else:
+                    self.tab_to(target)
+                start = self.orca.mark()
+                # Space plays a focused card, and so does Enter.
+                self.orca.press("Return" if card == 3 else "space")
+        self.formula += token
+        if card is None:
+            self.orca.expect("^%s$" % re.escape(self.formula), start=start, echo=False)
+            return
+        self.used[card] = True
+        if not all(self.used):
+            expected = ["^%s$" % re.escape(self.formula)]
+            if self.focus == "card%d" % card:
+                self.focus = self.next_card_after(card)
+                expected.append(self.focus_pattern(self.focus))
+            self.orca.expect_all(expected, start=start)
+            return
+        # The fourth card: the formula is judged.
+        self.in_play = False
+        solution = self.solve(self.values)
+        closed = self.formula + ")" * (self.formula.count("(") - self.formula.count(")"))
+        if solution is not None and self.judged(closed).endswith(" = 24"):
+            return self.expect_right("^%s = 24\\. " % re.escape(closed), start,
+                                     what or "the fourth card, right")
+        self.in_play = True
+        verdict = self.judged(closed)
+        heard = self.orca.expect_all(["^%s\\. Wrong, try again!$" % re.escape(verdict),
+                                      self.focus_pattern("Erase")], start=start)
+        self.focus = "Erase"
+        self.note(what or "the fourth card, wrong; focus on Erase", heard)
+        self.covered.add("wrong formula")
+
+    def expect_right(self, said, start, what):
+        """A hand ended with points: "Right!", the hand's score and the total, the end of the
+        hand or of the game, and the focus on Next (the status line after the tenth)."""
+        ending = r"Hand over\." if self.hand < 10 else r"Game over, total (\d+)\."
+        pattern = said + r"Right! Hand score (\d+), total (\d+)\. " + ending + "$"
+        self.in_play = False
+        if self.hand < 10:
+            self.focus = "Next"
+            expected = [pattern, self.focus_pattern(self.focus)]
+        else:
+            # The end-of-game box opens at once and carries what the last card said: the
+            # focus is on its OK, back on the status line once the boxes have closed.
+            self.focus = "status"
+            expected = [pattern, r"^alert Quorix\.$", r"^Congratulation! You got \d+\.$",
+                        r"^OK push button\.$"]
+        heard = self.orca.expect_all(expected, start=start)
+        match = re.search(pattern, heard[0].text)
+        score, total = int(match.group(1)), int(match.group(2))
+        if total != self.total + score or not 0 < score <= 70000:
+            raise Failure("hand score %d and total %d after a total of %d"
+                          % (score, total, self.total))
+        if self.hand == 10 and (int(match.group(3)) != total or
+                                heard[2].text != "Congratulation! You got %d." % total):
+            raise Failure("the game ends with %r and %r" % (heard[0].text, heard[2].text))
+        self.total = total
+        self.shown_score = total
+        self.note(what, self.orca.heard(start, self.orca.position))
+        self.covered.add("right")
+        return score
+
+    def type_formula(self, formula, what=None):
+        """Types `formula` token by token until the hand is judged."""
+        for token in tokens(formula):
+            self.enter(token, "key", what)
+            if not self.in_play:
+                break
+
+    def standing(self, score):
+        """F2 says the hand, the bonus and the score."""
+        start = self.orca.mark()
+        self.orca.press("F2")
+        heard = self.orca.expect(STANDING % (self.hand, score), start=start, echo=False)
+        self.note("F2 in hand %d" % self.hand, [heard])
+        self.covered.add("standing")
+        return heard
+
+    def press_focused(self, pattern, what):
+        """Space on the focused control; waits for `pattern`."""
+        start = self.orca.mark()
+        self.orca.press("space")
+        heard = self.orca.expect(pattern, start=start, echo=False)
+        self.note(what, [heard])
+        return heard
+
+    def next_hand(self, what="Next"):
+        """Next, from wherever the focus is."""
+        self.tab_to("Next")
+        start = self.orca.mark()
+        self.orca.press("space")
+        self.expect_deal(start, what)
+
+    def where_am_i(self):
+        """Orca's Where Am I (KP_Enter) reads the focused control: where the test has it."""
+        start = self.orca.mark()
+        self.orca.press("KP_Enter")
+        heard = self.orca.expect(self.focus_pattern(self.focus), start=start, echo=False)
+        self.note("Where Am I", [heard])
+
+    def say_status_bar(self, status):
+        """Orca's status-bar command (Insert+KP_Enter twice) reads the status line."""
+        start = self.orca.mark()
+        self.orca.press("Insert+KP_Enter", "Insert+KP_Enter")
+        heard = self.orca.expect_all([r"^Status statusbar\.$",
+                                      "^%s\\.?$" % re.escape(status)], start=start)
+        self.note("Orca's status-bar command", heard)
+        self.covered.add("status bar")
+
+    def open_and_close(self, letter, opened, what, keys_inside=()):
+        """Opens a window from the Game menu, checks what Orca says as it opens and at each
+        key inside it, closes it with Escape and checks that the focus is back where it was."""
+        start = self.menu(letter)
+        heard = self.orca.expect_all(opened, start=start)
+        for key, patterns in keys_inside:
+            start = self.orca.mark()
+            self.orca.press(key)
+            heard += self.orca.expect_all(patterns, start=start)
+        start = self.orca.mark()
+        self.orca.press("Escape")
+        heard += self.orca.expect_all([r"^Quorix frame\.$"], start=start)
+        self.note(what, heard)
+        # Orca may take the focus back silently with the window: Where Am I tells.
+        self.where_am_i()
+        self.covered.add("window " + letter)
+
+    # ---- the hands
+
+    def claim_no_solution(self):
+        self.tab_to("No Solution")
+        start = self.orca.mark()
+        self.orca.press("space")
+        self.expect_right(r"^No solution! ", start, "hand %d: No Solution, rightly" % self.hand)
+        self.covered.add("no solution right")
+
+    def hand_with_entry_messages(self, solution):
+        """Every entry message, twice where it repeats, the status-bar command, a wrong
+        formula, Erase, then the solution typed."""
+        first, second = self.values[0], self.values[1]
+        for key, message in [("plus", "Select a numeric number"),
+                             ("plus", "Select a numeric number"),
+                             ("parenright", "Select an Operator")]:
+            start = self.orca.mark()
+            self.orca.press(key)
+            self.note("%s typed first" % key,
+                      [self.orca.expect("^%s$" % re.escape(message), start=start, echo=False)])
+        self.enter(str(first), "key")
+        for keys, message in [(self.card_keys(second), "Select an operator"),
+                              (["parenright"], "Too many ')'!"),
+                              (["parenright"], "Too many ')'!")]:
+            start = self.orca.mark()
+            self.orca.press(*keys)
+            key = " ".join(keys)
+            self.note("%s after a card" % key,
+                      [self.orca.expect("^%s$" % re.escape(message), start=start, echo=False)])
+        self.covered.add("entry messages")
+        self.say_status_bar("Too many ')'!")
+        # A wrong formula: the cards in table order, added up, or subtracted where that sum
+        # would make 24.
+        operator = "+" if sum(self.values) != 24 else "-"
+        for value in self.values[1:]:
+            self.enter(operator, "key")
+            self.enter(str(value), "key")
+        if self.focus != "Erase":
+            raise Failure("the wrong formula left the focus on %s" % self.focus)
+        self.press_focused(r"^Erased\.$", "Space on Erase")
+        self.formula = ""
+        self.used = [False] * 4
+        self.type_formula(solution, "the solution typed after Erase")
+
+    def hand_with_hints(self, solution):
+        """Two hints, then the rest of the solution typed; the score has the penalty."""
+        self.tab_to("Hint")
+        hinted = tokens(solution)
+        for count in (1, 2):
+            start = self.orca.mark()
+            self.orca.press("space")
+            piece = "".join(hinted[:count])
+            heard = self.orca.expect("^Hint: %s$" % re.escape(piece), start=start, echo=False)
+            self.note("Hint %d" % count, [heard])
+            for token in hinted[count - 1:count]:
+                if re.match(r"\d", token):
+                    self.used[next(i for i in range(4) if not self.used[i]
+                                   and self.values[i] == int(token))] = True
+        self.formula = "".join(hinted[:2])
+        self.covered.add("hint")
+        score = None
+        for token in hinted[2:]:
+            if not self.in_play:
+                break
+            score = self.enter(token, "key", "the rest of the hinted solution typed")
+        # Two hints add 140 seconds: the hand scores in the third band.
+        if score != 40000:
+            raise Failure("two hints and a quick solution scored %s" % score)
+
+    def hand_with_wrong_claim_about_and_solver(self, solution):
+        """No Solution claimed wrongly, twice; About opened and closed; the Solver."""
+        self.tab_to("No Solution")
+        for count in (1, 2):
+            self.press_focused(r"^Wrong, try again!$", "No Solution, wrongly (%d)" % count)
+        self.covered.add("no solution wrong")
+        # About through the menu bar: Help is two menus to the right of Game.
+        self.orca.settle()
+        self.orca.chord("Alt_L", "g")
+        self.orca.expect(r"^New\.$", echo=False)
+        self.orca.press_expect("Right", r"^Background music", echo=False)
+        self.orca.press_expect("Right", r"^About\.$", echo=False)
+        start = self.orca.mark()
+        self.orca.press("Return")
+        heard = self.orca.expect_all([r"^About Quorix dialog"], start=start)
+        start = self.orca.mark()
+        self.orca.press("Escape")
+        heard += self.orca.expect_all([r"^Quorix frame\.$"], start=start)
+        self.note("About opened and closed in hand %d" % self.hand, heard)
+        self.where_am_i()
+        self.covered.add("window about")
+        self.orca.settle()
+        self.orca.chord("Alt_L", "s")
+        self.focus = "Next"
+        self.in_play = False
+        heard = self.orca.expect_all(["^Solver: %s=24\\. Hand over\\.$" % re.escape(solution),
+                                      self.focus_pattern("Next")])
+        self.note("Alt+S, the Solver", heard)
+        self.covered.add("solver")
+
+    def hand_left_by_next(self, solution):
+        """One card, then Next in the middle of the hand."""
+        self.enter(tokens(solution)[0] if tokens(solution)[0] not in OPERATOR_BUTTONS
+                   else str(self.values[0]), "key")
+        self.next_hand("Next in the middle of a hand")
+        self.covered.add("next in play")
+        return True
+
+    def hand_with_review(self, solution):
+        """The Game review opened and closed with a card focused, then the solution typed."""
+        self.open_and_close("r", [r"^Game Review dialog Deal %d \(chosen\)" % DEAL,
+                                  r"^Hands of the game\.$"],
+                            "Game review opened and closed in hand %d" % self.hand,
+                            [("Tab", [r"^Solutions of hand \d+\.$"])])
+        self.type_formula(solution)
+
+    def hand_typed(self, solution):
+        self.type_formula(solution)
+
+    def tenth_hand(self, solution):
+        """Typing is ignored in the tenth hand; Tab, the arrows, Space and Enter play it."""
+        start = self.orca.mark()
+        self.orca.press(str(self.values[0])[0])
+        self.orca.press("plus")
+        heard = self.standing(0)
+        said = [u for u in self.orca.heard(start, heard.index) if not u.key_echo]
+        if said:
+            raise Failure("keys typed in the tenth hand were heard: %s" % said)
+        self.covered.add("tenth hand ignores typing")
+        for token in tokens(solution):
+            self.enter(token, "button", "the tenth hand's last card, by Tab and Space")
+            if not self.in_play:
+                break
+        self.covered.add("tenth hand by keyboard")
+
+
+def play(table, quorix):
+    orca = table.orca
+    game = orca.start([quorix])
+    heard = orca.expect_all([r"^Quorix frame\.$", r"^Status statusbar\.$",
+                             r"^To start, select menu Game/New\.$"])
+    table.note("start: the status line has the focus", heard)
+    if not game.running():
+        raise Failure("quorix ended at once: %s" % game.output())
+    start = orca.mark()
+    orca.press("F2")
+    table.note("F2 before a game", [orca.expect(r"^To start, select menu Game/New$",
+                                                start=start, echo=False)])
+
+    # Game/New: a hand of a random deal.
+    start = table.menu("n")
+    table.expect_deal(start, "new")
+    table.standing(0)
+    table.covered.add("new")
+
+    # A deal number that is none, then deal 1.
+    start = table.menu("d")
+    box = [r"^Quorix dialog\.$", r"^Deal number \(1 to 2147483647\): text\.$"]
+    heard = orca.expect_all(box, start=start)
+    orca.type("0")
+    start = orca.mark()
+    orca.press("Return")
+    heard += orca.expect_all([r"^alert Quorix\.$",
+                              r"^'0' is not a deal number: deal numbers are whole numbers from "
+                              r"1 to 2147483647\.$", r"^OK push button\.$"], start=start)
+    start = orca.mark()
+    orca.press("Return")
+    heard += orca.expect_all([r"^Quorix frame\.$", table.focus_pattern("card0")], start=start)
+    table.note("Deal number 0: refused, the focus back on the first card", heard)
+    start = table.menu("d")
+    heard = orca.expect_all(box, start=start)
+    orca.type(str(DEAL))
+    start = orca.mark()
+    orca.press("Return")
+    table.hand = 0
+    table.expect_deal(start, "deal number %d" % DEAL)
+    table.covered.add("deal number")
+
+    plans = [table.hand_with_entry_messages, table.hand_with_hints,
+             table.hand_with_wrong_claim_about_and_solver, table.hand_left_by_next,
+             table.hand_with_review]
+    while True:
+        solution = table.solve(table.values)
+        if table.hand == 10:
+            if solution is None:
+                raise Failure("the tenth hand of deal %d has no solution" % DEAL)
+            table.tenth_hand(solution)
+            break
+        if solution is None:
+            table.claim_no_solution()
+        else:
+            plan = plans.pop(0) if plans else table.hand_typed
+            if plan == table.hand_with_entry_messages:
+                # Top Ten opened and closed in the middle of a hand, focus on a card.
+                table.open_and_close("t", [r"^Top Ten Names dialog\.$"],
+                                     "Top Ten opened and closed in hand %d" % table.hand)
+            if plan(solution):
+                continue  # the plan dealt the next hand itself
+        if table.hand in (1, 2):
+            table.standing(table.shown_score)
+        table.next_hand()
+    if plans:
+        raise Failure("deal %d left moments unplayed: %s" % (DEAL, [p.__name__ for p in plans]))
+
+    # The end of the game: OK on the box, the name box, the name stored.
+    start = orca.mark()
+    orca.press("Return")
+    heard = orca.expect_all([r"^Enter Your Name dialog\.$",
+                             r"^You have reached the top ten list, Please enter your name "
+                             r"text\.$"], start=start)
+    table.note("OK on the end-of-game box: the name box", heard)
+    orca.type(PLAYER)
+    start = orca.mark()
+    orca.press("Return")
+    heard = orca.expect_all([r"^Quorix frame\.$", r"^Saved in the top ten, place 1$"],
+                            start=start)
+    table.note("the name stored", heard)
+    table.where_am_i()
+    table.covered.add("game over")
+
+    # The windows as a player leaves them, focus back on the status line.
+    table.open_and_close("t", [r"^Top Ten Names dialog\.$"], "Top Ten after the game",
+                         [("Down", [r"^2\.$"] + [r"^empty\.$"] * 3),
+                          ("Up", [r"^1\.$", r"^%s\.$" % PLAYER, r"^\d\d-\w\w\w-\d\d\.$",
+                                  r"^%d\.$" % table.total]),
+                          ("Tab", [r"^OK push button\.$"])])
+    table.open_and_close("r", [r"^Game Review dialog Deal %d \(chosen\): finished on .* with "
+                               r"%d points\.$" % (DEAL, table.total)],
+                         "Game review after the game")
+    table.open_and_close("s", [r"^Statistics dialog"], "Statistics after the game")
+
+    wanted = {"new", "deal number", "entry messages", "status bar", "wrong formula", "right",
+              "standing", "hint", "solver", "no solution right", "no solution wrong",
+              "next in play", "tenth hand ignores typing", "tenth hand by keyboard", "game over",
+              "window t", "window r", "window s", "window about"}
+    if wanted - table.covered:
+        raise Failure("moments not reached: %s" % sorted(wanted - table.covered))
+
+    table.menu("x")
+    if game.wait_exit() != 0:
+        raise Failure("quorix ended badly: %s" % game.output()[-2000:])
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("quorix")
+    parser.add_argument("solver")
+    parser.add_argument("--transcript", help="write the moments and what was said there")
+    args = parser.parse_args()
+    orca = OrcaDriver.from_environment()
+    table = Quorix(orca, args.solver)
+    status = 1
+    try:
+        play(table, args.quorix)
+    except Failure as failure:
+        print("FAIL: %s" % failure)
+    else:
+        print("orca whole game: PASS")
+        status = 0
+    finally:
+        orca.stop_all()
+        print("---- what Orca said\n" + orca.transcript())
+    if args.transcript:
+        with open(args.transcript, "w", encoding="utf-8") as out:
+            for what, said in table.moments:
+                out.write("%s: %s\n" % (what, said))
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
