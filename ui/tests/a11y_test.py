@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Plays a hand of the real game as a screen reader user would, through AT-SPI.
+"""Plays a hand of the real game as a screen reader user would, through AT-SPI: names, roles,
+relations and states of the table, and where the focus is after each step.
 
 Run by a11y_session.sh, inside a private X server and D-Bus session with the accessibility
 bus:  a11y_test.py PATH-TO-QUORIX.  Every check that fails ends the run with a line saying
@@ -151,6 +152,37 @@ def card_value(name):
     return VALUES.index(match.group(1)) + 1
 
 
+def focused_in(node):
+    """The object below `node` that has the keyboard focus, or None."""
+    return find(node, lambda n: n.getState().contains(pyatspi.STATE_FOCUSED))
+
+
+def expect_focus(node, what, predicate):
+    """Waits until the focused object below `node` satisfies `predicate`; fails naming `what`
+    and the object that has the focus instead."""
+    def probe():
+        focused = focused_in(node)
+        if focused is not None and predicate(focused):
+            return focused
+        return None
+
+    try:
+        return wait_for("the focus on %s" % what, probe)
+    except Failure:
+        focused = focused_in(node)
+        raise Failure("the focus is not on %s but on %s" % (
+            what, "nothing" if focused is None else "%s %r" % (focused.getRoleName(),
+                                                               focused.name))) from None
+
+
+def related(node, relation):
+    """The targets of `node`'s relation of the given type."""
+    for each in node.getRelationSet():
+        if each.getRelationType() == relation:
+            return [each.getTarget(i) for i in range(each.getNTargets())]
+    return []
+
+
 def key(*names):
     subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "40", *names], check=True)
 
@@ -201,6 +233,33 @@ def play(program):
     formula = control("label", "Formula")
     check(text_of(status) == "To start, select menu Game/New",
           "status before a game reads %r" % text_of(status))
+    # A screen reader's status-bar command reads the items inside the bar.
+    check(status.childCount == 1 and status[0].getRoleName() == "label" and
+          text_of(status[0]) == text_of(status) and status[0].name == text_of(status),
+          "the status bar holds %s" % [(c.getRoleName(), c.name) for c in children(status)])
+    # The outlines are painted: nothing on the table is a nameless shape.
+    nameless = [c.getRoleName() for c in children(table) if not c.name]
+    check(not nameless, "nameless objects on the table: %s" % nameless)
+    # Each caption labels its value, and the value knows its label.
+    for caption_text in ("Bonus", "Score"):
+        caption = find(table, lambda n, t=caption_text: n.getRoleName() == "label" and
+                       n.name == t and related(n, pyatspi.RELATION_LABEL_FOR))
+        check(caption is not None, "the caption %r labels nothing" % caption_text)
+        value = related(caption, pyatspi.RELATION_LABEL_FOR)[0]
+        check(value.name == caption_text and value != caption and
+              related(value, pyatspi.RELATION_LABELLED_BY) == [caption],
+              "the caption %r labels %s %r, labelled by %s" % (
+                  caption_text, value.getRoleName(), value.name,
+                  [n.name for n in related(value, pyatspi.RELATION_LABELLED_BY)]))
+
+    # The window manager that would give the keyboard focus is missing, so the test gives it
+    # once here and never again.
+    window_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                str(program.pid), "--name", "^Quorix$"], check=True,
+                               capture_output=True, text=True).stdout.split()[0]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True)
+    # Nothing can be used yet: the status line holds the focus.
+    expect_focus(table, "the status line", lambda n: n.getRoleName() == "status bar")
     cards = [n for n in children(table) if n.getRoleName() == "push button" and
              (CARD_NAME.match(n.name) or n.name in ("Face-down card", "Used card"))]
     check(len(cards) == 4, "want four cards on the table, found %s" % [c.name for c in cards])
@@ -222,11 +281,15 @@ def play(program):
           "a dealt card is not enabled")
     values = [card_value(n) for n in names]
     print("hand 1:", ", ".join(names))
+    # A deal puts the focus on the first card.
+    expect_focus(table, "the first card", lambda n: n == cards[0])
 
     # Two cards and an operator, pressed the way a screen reader presses.
     plus = control("push button", "plus")
     press(cards[0])
     wait_for("the first card in the formula", lambda: text_of(formula) == str(values[0]))
+    # The card played hands the focus on to the next one.
+    expect_focus(table, "the second card", lambda n: n == cards[1])
     check(cards[0].name == "Used card", "a used card reads %r" % cards[0].name)
     check(not cards[0].getState().contains(pyatspi.STATE_ENABLED), "a used card is enabled")
     press(plus)
@@ -235,6 +298,7 @@ def play(program):
     press(cards[1])
     want = "%d+%d" % (values[0], values[1])
     wait_for("formula %r" % want, lambda: text_of(formula) == want)
+    expect_focus(table, "the third card", lambda n: n == cards[2])
     print("formula after two cards and plus: %r" % text_of(formula))
 
     print("accessible tree of the main window during a hand:")
@@ -243,6 +307,7 @@ def play(program):
 
     press(control("push button", "Erase"))
     wait_for("the formula erased", lambda: text_of(formula) == "")
+    expect_focus(table, "the third card, still", lambda n: n == cards[2])
 
     heard = []
 
@@ -253,12 +318,7 @@ def play(program):
     pyatspi.Registry.registerEventListener(on_text, "object:text-changed:insert")
     pump(0.3)
 
-    # Top Ten from the keyboard; the window manager that would give the keyboard focus is
-    # missing, so the test gives it once here and never again.
-    window_id = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(program.pid),
-                                "--name", "^Quorix$"], check=True, capture_output=True,
-                               text=True).stdout.split()[0]
-    subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True)
+    # Top Ten from the keyboard.
     key("alt+g")
     key("t")
     top_ten = window(app, "Top Ten Names")
@@ -288,6 +348,7 @@ def play(program):
                              w.getState().contains(pyatspi.STATE_SHOWING)
                              for w in children(app)))
     window(app, "Quorix")
+    expect_focus(table, "the card that had it before", lambda n: n == cards[2])
 
     # The Game review and Statistics from the keyboard: what a screen reader finds in them.
     key("alt+g")
@@ -317,6 +378,7 @@ def play(program):
                              w.getState().contains(pyatspi.STATE_SHOWING)
                              for w in children(app)))
     window(app, "Quorix")
+    expect_focus(table, "the card that had it before", lambda n: n == cards[2])
     key("alt+g")
     key("s")
     statistics = window(app, "Statistics")
@@ -332,6 +394,7 @@ def play(program):
                              w.getState().contains(pyatspi.STATE_SHOWING)
                              for w in children(app)))
     window(app, "Quorix")
+    expect_focus(table, "the card that had it before", lambda n: n == cards[2])
 
     # A wrong formula typed on the keyboard, heard through the status line's event. Tens go
     # first: while an ace is left, "1" waits for a "0".
@@ -356,6 +419,19 @@ def play(program):
              lambda: "Wrong, try again!" in heard)
     check(text_of(status) == "Wrong, try again!", "status reads %r" % text_of(status))
     print("typed %r, formula reads %r, status announced %r" % (typed, text_of(formula), heard))
+    # The way on from a wrong formula is Erase; Space on it erases, and the focus stays.
+    expect_focus(table, "Erase", lambda n: n.name == "Erase")
+    key("space")
+    wait_for("the formula erased by Space", lambda: text_of(formula) == "")
+    expect_focus(table, "Erase, still", lambda n: n.name == "Erase")
+    # The Solver by its access key ends the hand: on to Next, and from Next to the new hand's
+    # first card.
+    key("alt+s")
+    wait_for("the Solver's formula", lambda: text_of(formula).endswith("=24"))
+    expect_focus(table, "Next", lambda n: n.name == "Next")
+    key("space")
+    wait_for("the second hand", lambda: text_of(control("label", "Hand")) == "2")
+    expect_focus(table, "the first card of the second hand", lambda n: n == cards[0])
     return 0
 
 

@@ -307,14 +307,29 @@ class Quorix:
         self.expect_deal(start, what)
 
     def where_am_i(self):
-        """Orca's Where Am I (KP_Enter) reads the focused control: where the test has it."""
+        """Checks that the focus is where the test has it: Orca's Where Am I (KP_Enter) reads
+        the focused control. On a card, the arrows tell instead: Orca lets a key of its own
+        through to the program when it answers too slowly, as on a loaded machine, and the
+        keypad's Enter plays a focused card."""
+        if not self.focus.startswith("card"):
+            start = self.orca.mark()
+            self.orca.press("KP_Enter")
+            heard = self.orca.expect(self.focus_pattern(self.focus), start=start, echo=False)
+            self.note("Where Am I", [heard])
+            return
+        cards = [c for c in TAB_ORDER if c.startswith("card") and self.usable(c)]
+        here = self.focus
+        beside = cards[cards.index(here) + 1] if cards.index(here) + 1 < len(cards) else None
+        if beside is None:
+            beside = cards[cards.index(here) - 1]
         start = self.orca.mark()
-        self.orca.press("KP_Enter")
-        heard = self.orca.expect(self.focus_pattern(self.focus), start=start, echo=False)
-        self.note("Where Am I", [heard])
+        self.arrow_to(beside)
+        self.arrow_to(here)
+        self.note("the arrows beside and back", self.orca.heard(start, self.orca.position))
 
     def say_status_bar(self, status):
-        """Orca's status-bar command (Insert+KP_Enter twice) reads the status line."""
+        """Orca's status-bar command (Insert+KP_Enter twice) reads the status line; the
+        first press alone reads the window's title."""
         start = self.orca.mark()
         self.orca.press("Insert+KP_Enter", "Insert+KP_Enter")
         heard = self.orca.expect_all([r"^Status statusbar\.$",
@@ -369,7 +384,6 @@ class Quorix:
             self.note("%s after a card" % key,
                       [self.orca.expect("^%s$" % re.escape(message), start=start, echo=False)])
         self.covered.add("entry messages")
-        self.say_status_bar("Too many ')'!")
         # A wrong formula: the cards in table order, added up, or subtracted where that sum
         # would make 24.
         operator = "+" if sum(self.values) != 24 else "-"
@@ -378,6 +392,8 @@ class Quorix:
             self.enter(str(value), "key")
         if self.focus != "Erase":
             raise Failure("the wrong formula left the focus on %s" % self.focus)
+        # Not on a card: a key of Orca's that it lets through would play the card.
+        self.say_status_bar("Wrong, try again!")
         self.press_focused(r"^Erased\.$", "Space on Erase")
         self.formula = ""
         self.used = [False] * 4
@@ -567,7 +583,10 @@ def play(table, quorix):
     table.open_and_close("r", [r"^Game Review dialog Deal %d \(chosen\): finished on .* with "
                                r"%d points\.$" % (DEAL, table.total)],
                          "Game review after the game")
-    table.open_and_close("s", [r"^Statistics dialog"], "Statistics after the game")
+    # The figures are read as the window opens: this game, and the one left by Deal number.
+    table.open_and_close("s", [r"^Statistics dialog", r"^Games finished: 1, and 1 left "
+                               r"unfinished\. Best total: %d\. " % table.total],
+                         "Statistics after the game")
 
     wanted = {"new", "deal number", "entry messages", "status bar", "wrong formula", "right",
               "standing", "hint", "solver", "no solution right", "no solution wrong",
