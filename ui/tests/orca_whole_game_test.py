@@ -158,6 +158,14 @@ class Quorix:
         self.orca.expect(self.focus_pattern(control), echo=False)
         self.focus = control
 
+    def access_key(self, letter, control):
+        """Alt and `letter`, an access key two controls share: the focus goes to `control`."""
+        self.orca.settle()
+        start = self.orca.mark()
+        self.orca.chord("Alt_L", letter)
+        self.orca.expect(self.focus_pattern(control), start=start, echo=False)
+        self.focus = control
+
     def menu(self, letter, first_item=r"^New\.$"):
         """Opens the Game menu by Alt+G and picks the item with access key `letter`."""
         self.orca.settle()
@@ -394,14 +402,19 @@ class Quorix:
             raise Failure("the wrong formula left the focus on %s" % self.focus)
         # Not on a card: a key of Orca's that it lets through would play the card.
         self.say_status_bar("Wrong, try again!")
-        self.press_focused(r"^Erased\.$", "Space on Erase")
+        self.orca.settle()
+        start = self.orca.mark()
+        self.orca.chord("Alt_L", "e")
+        self.note("Alt+E, Erase",
+                  [self.orca.expect(r"^Erased\.$", start=start, echo=False)])
         self.formula = ""
         self.used = [False] * 4
         self.type_formula(solution, "the solution typed after Erase")
 
     def hand_with_hints(self, solution):
         """Two hints, then the rest of the solution typed; the score has the penalty."""
-        self.tab_to("Hint")
+        # Alt+H is Hint's and the Help menu's: the first press moves the focus to Hint.
+        self.access_key("h", "Hint")
         hinted = tokens(solution)
         for count in (1, 2):
             start = self.orca.mark()
@@ -426,7 +439,9 @@ class Quorix:
 
     def hand_with_wrong_claim_about_and_solver(self, solution):
         """No Solution claimed wrongly, twice; About opened and closed; the Solver."""
-        self.tab_to("No Solution")
+        # Alt+N is No Solution's and Next's: each press moves the focus to the other.
+        for control in ("No Solution", "Next", "No Solution"):
+            self.access_key("n", control)
         for count in (1, 2):
             self.press_focused(r"^Wrong, try again!$", "No Solution, wrongly (%d)" % count)
         self.covered.add("no solution wrong")
