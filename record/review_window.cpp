@@ -95,6 +95,11 @@ QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment = Qt::AlignL
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     item->setTextAlignment(alignment | Qt::AlignVCenter);
+    if (text.isEmpty()) {
+        // A screen reader reads an empty cell as its column's heading alone, as if the heading
+        // were the value; the Top Ten's empty cells read the same way.
+        item->setData(Qt::AccessibleTextRole, QStringLiteral("empty"));
+    }
     return item;
 }
 

@@ -162,9 +162,14 @@ void RecordWindowsTest::theHandInPlayHidesItsSolutionsAndAnEndedHandShowsThem() 
     QCOMPARE(Cell(review, 1, 1), QStringLiteral("3 3 8 8"));
     QCOMPARE(Cell(review, 1, 2), QStringLiteral("In play"));
     QCOMPARE(Cell(review, 1, 4), QStringLiteral("1"));
+    auto* hands = Find<QTableWidget>(review, "ReviewHands");
     for (int column : {3, 5, 6, 7}) {
         QCOMPARE(Cell(review, 1, column), QString());
+        // Read as empty, not as the column's heading alone.
+        QCOMPARE(hands->item(1, column)->data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("empty"));
     }
+    QVERIFY(hands->item(1, 4)->data(Qt::AccessibleTextRole).isNull());
     QCOMPARE(Lines(review), QStringList{QStringLiteral(
                                 "This hand is on the table: its solutions are shown once it "
                                 "has ended.")});

@@ -17,6 +17,8 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 using quorix::Announce;
@@ -219,11 +221,19 @@ void AnnouncerTest::TextGoesWithTheBoxThatOpensNext() {
     QCOMPARE(box.accessibleDescription(), QStringLiteral("Own. Right! Game over, total 120."));
     QVERIFY(menu.accessibleDescription().isEmpty());
     QCOMPARE(Announcer::Instance().Pending(), QString());
-    // The next box carries nothing; nothing is said over the table either.
+    // The next box carries nothing; nothing is said over the table either (the boxes' own
+    // description changes may be on the bus).
     QDialog next(&w.window);
     next.show();
     QVERIFY(next.accessibleDescription().isEmpty());
-    QCOMPARE(ToldUntil(QStringLiteral("end")), QList<Told>{});
+    const QString plain = PathOf(w.plain);
+    const auto overTheTable = [&plain](const QList<Told>& told) {
+        QList<Told> over;
+        std::copy_if(told.begin(), told.end(), std::back_inserter(over),
+                     [&plain](const Told& t) { return t.path == plain; });
+        return over;
+    };
+    QCOMPARE(overTheTable(ToldUntil(QStringLiteral("end"))), QList<Told>{});
     box.hide();
     next.hide();
 
@@ -233,10 +243,9 @@ void AnnouncerTest::TextGoesWithTheBoxThatOpensNext() {
     w.plain->setFocus();
     told_.clear();
     Announcer::Instance().AnnounceWithNextWindow(QStringLiteral("Hand over."));
-    const QString plain = PathOf(w.plain);
     const QList<Told> expected{{plain, QStringLiteral("Hand over.")}, {plain, QString()}};
-    QTRY_COMPARE(told_.size(), expected.size());
-    QCOMPARE(told_, expected);
+    QTRY_COMPARE(overTheTable(told_).size(), expected.size());
+    QCOMPARE(overTheTable(told_), expected);
 }
 
 QTEST_MAIN(AnnouncerTest)
