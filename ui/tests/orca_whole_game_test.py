@@ -68,6 +68,7 @@ class Quorix:
     # ---- what the game says
 
     def note(self, what, utterances):
+        """Keeps what was said at a moment (key echoes left out) for the condensed transcript."""
         said = " | ".join(u.text for u in utterances if not u.key_echo)
         self.moments.append((what, said))
 
@@ -90,6 +91,7 @@ class Quorix:
     # ---- the table as the test tracks it
 
     def usable(self, control):
+        """Whether the game lets the player use `control` now, so that Tab stops there."""
         if control.startswith("card"):
             return self.in_play and not self.used[int(control[4:])]
         if control == "Next":
@@ -119,6 +121,7 @@ class Quorix:
         return [str(value)[0]]
 
     def next_card_after(self, position):
+        """Where the focus goes when the card at `position` is played: the next card left."""
         for step in range(1, 4):
             candidate = (position + step) % 4
             if not self.used[candidate]:
@@ -153,6 +156,7 @@ class Quorix:
             self.move_focus(key, cards[here + (step + 1) * (1 if there > here else -1)])
 
     def move_focus(self, key, control):
+        """Presses `key` and waits until Orca reads `control` as focused."""
         self.orca.mark()
         self.orca.press(key)
         self.orca.expect(self.focus_pattern(control), echo=False)
@@ -365,6 +369,7 @@ class Quorix:
     # ---- the hands
 
     def claim_no_solution(self):
+        """No Solution, by Tab and Space, on a hand that has none: it scores."""
         self.tab_to("No Solution")
         start = self.orca.mark()
         self.orca.press("space")
@@ -422,10 +427,11 @@ class Quorix:
             piece = "".join(hinted[:count])
             heard = self.orca.expect("^Hint: %s$" % re.escape(piece), start=start, echo=False)
             self.note("Hint %d" % count, [heard])
-            for token in hinted[count - 1:count]:
-                if re.match(r"\d", token):
-                    self.used[next(i for i in range(4) if not self.used[i]
-                                   and self.values[i] == int(token))] = True
+            # A hinted card goes from the table as a played one does.
+            if hinted[count - 1].isdigit():
+                value = int(hinted[count - 1])
+                self.used[next(i for i in range(4)
+                               if not self.used[i] and self.values[i] == value)] = True
         self.formula = "".join(hinted[:2])
         self.covered.add("hint")
         score = None
@@ -471,8 +477,7 @@ class Quorix:
 
     def hand_left_by_next(self, solution):
         """One card, then Next in the middle of the hand."""
-        self.enter(tokens(solution)[0] if tokens(solution)[0] not in OPERATOR_BUTTONS
-                   else str(self.values[0]), "key")
+        self.enter(str(self.values[0]), "key")
         self.next_hand("Next in the middle of a hand")
         self.covered.add("next in play")
         return True
@@ -486,6 +491,7 @@ class Quorix:
         self.type_formula(solution)
 
     def hand_typed(self, solution):
+        """The solution typed, nothing else."""
         self.type_formula(solution)
 
     def tenth_hand(self, solution):
