@@ -63,12 +63,17 @@ class Quorix:
         self.shown_score = 0  # what the score label shows: 0 in a hand, the total once scored
         self.focus = "status"
         self.moments = []  # (what, what was said), for the condensed transcript
+        self.growing = []  # what was said as the formula grew, until it is judged
         self.covered = set()
 
     # ---- what the game says
 
     def note(self, what, utterances):
-        """Keeps what was said at a moment (key echoes left out) for the condensed transcript."""
+        """Keeps what was said at a moment (key echoes left out) for the condensed transcript;
+        what was said as the formula grew goes first, on a line of its own."""
+        if self.growing:
+            self.moments.append(("the formula as it grew", " | ".join(self.growing)))
+            self.growing = []
         said = " | ".join(u.text for u in utterances if not u.key_echo)
         self.moments.append((what, said))
 
@@ -232,7 +237,8 @@ class Quorix:
                 self.orca.press("Return" if card == 3 else "space")
         self.formula += token
         if card is None:
-            self.orca.expect("^%s$" % re.escape(self.formula), start=start, echo=False)
+            heard = self.orca.expect("^%s$" % re.escape(self.formula), start=start, echo=False)
+            self.growing.append(heard.text)
             return
         self.used[card] = True
         if not all(self.used):
@@ -240,7 +246,7 @@ class Quorix:
             if self.focus == "card%d" % card:
                 self.focus = self.next_card_after(card)
                 expected.append(self.focus_pattern(self.focus))
-            self.orca.expect_all(expected, start=start)
+            self.growing += [u.text for u in self.orca.expect_all(expected, start=start)]
             return
         # The fourth card: the formula is judged.
         self.in_play = False
