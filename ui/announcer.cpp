@@ -10,6 +10,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QDialog>
 #include <QEvent>
 #include <QMenu>
 #include <QTimer>
@@ -164,8 +165,9 @@ void Announcer::AnnounceWithNextWindow(const QString& text) {
 
 bool Announcer::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && !forNextWindow_.isEmpty()) {
-        auto* window = qobject_cast<QWidget*>(watched);
-        if (window != nullptr && window->isWindow() && qobject_cast<QMenu*>(window) == nullptr) {
+        // A box; not a menu or a tooltip that happens to pop up meanwhile.
+        auto* window = qobject_cast<QDialog*>(watched);
+        if (window != nullptr && window->isWindow()) {
             // Set as the window appears, before the screen reader asks how to present it.
             const QString own = window->accessibleDescription();
             window->setAccessibleDescription(own.isEmpty() ? forNextWindow_

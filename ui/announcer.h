@@ -41,8 +41,8 @@ public:
     /// Has `text` spoken once on the next pass of the event loop; an empty text is ignored.
     void Announce(const QString& text);
 
-    /// Has `text`, and whatever waits to be spoken, read with the window that opens next (a
-    /// modal box about to be shown over the table): it becomes that window's accessible
+    /// Has `text`, and whatever waits to be spoken, read with the dialog that opens next (a
+    /// modal box about to be shown over the table): it becomes that dialog's accessible
     /// description, which a screen reader reads as it presents the new window. Said over the
     /// table instead, it would race the box: a screen reader drops what the box's focus
     /// overtakes. When no window opens before the event loop runs again, it is announced as
