@@ -427,7 +427,9 @@ def play(program):
     # The Solver by its access key ends the hand: on to Next, and from Next to the new hand's
     # first card.
     key("alt+s")
-    wait_for("the Solver's formula", lambda: text_of(formula).endswith("=24"))
+    # The deal is Game/New's: the hand may have no solution.
+    wait_for("the Solver's answer", lambda: text_of(formula).endswith("=24") or
+             text_of(formula) == "No solution!")
     expect_focus(table, "Next", lambda n: n.name == "Next")
     key("space")
     wait_for("the second hand", lambda: text_of(control("label", "Hand")) == "2")
