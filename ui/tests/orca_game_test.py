@@ -39,8 +39,11 @@ def play(orca, quorix):
     orca.press_expect("Down", r"^New\.$")
     # Out of the menu bar, the focus is back on the status line. Orca drops a focus change
     # that a later one overtakes, so the next key waits until it has been heard.
-    orca.press("Escape", "Escape")
-    orca.expect(r"^Status statusbar\.$")
+    # One Escape at a time: the first closes the menu onto the bar ("Game."), the second
+    # leaves the bar; pressed in one burst, the second can reach the menu as it closes.
+    orca.press_expect("Escape", r"^Game\.$", echo=False)
+    orca.settle()
+    orca.press_expect("Escape", r"^Status statusbar\.$", echo=False)
     orca.settle()
 
     # Game/Exit by the keyboard; the program ends well.
