@@ -12,7 +12,6 @@
 #include <QString>
 
 #include <cmath>
-#include <cstring>
 #include <future>
 #include <map>
 #include <thread>
@@ -68,20 +67,17 @@ bool IsPreRendered(qreal dpr) {
 }
 
 // The top left `device` pixels of the background kept as bare RGB32 rows of `full` logical size
-// at `ratio`: copied, row by row, with nothing to decode.
+// at `ratio`, read in place: the program's own image holds them already, and a copy would keep a
+// second half megabyte for as long as the table is shown.
 QImage BareBackground(QSize full, QSize device, int ratio) {
     const QResource resource(QStringLiteral(":/art/background@%1x.rgb32").arg(ratio));
-    const QByteArray pixels = resource.uncompressedData();
     const qsizetype rowBytes = static_cast<qsizetype>(full.width()) * ratio * 4;
-    if (pixels.size() != rowBytes * full.height() * ratio) {
+    if (resource.compressionAlgorithm() != QResource::NoCompression ||
+        resource.size() != rowBytes * full.height() * ratio) {
         return {};
     }
-    QImage image(device, QImage::Format_RGB32);
-    for (int y = 0; y < device.height(); ++y) {
-        std::memcpy(image.scanLine(y), pixels.constData() + y * rowBytes,
-                    static_cast<std::size_t>(device.width()) * 4);
-    }
-    return image;
+    return QImage(resource.data(), device.width(), device.height(), rowBytes,
+                  QImage::Format_RGB32);
 }
 
 // The top left `logical` part of the picture of `full` logical size (all of a card), sharp at
