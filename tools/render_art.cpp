@@ -7,11 +7,12 @@
 //        quorix-render-art --theme-icons OUTPUT-FOLDER ICON-SVG
 // The first writes <name>@1x.png and <name>@2x.png of every card and back, background@1x.rgb32 and
 // background@2x.rgb32 (the opaque background as bare 32-bit pixels, row after row, which the
-// program copies from its resources with no decoding: decoding it from PNG cost the first frame
-// 5 ms, 15 ms at ratio 2), and <name>-<size>.png of both icons at the icon sizes. Rendering is the
-// program's own: the same view box, size rounding and render hints, so a picture from here is the
-// picture the program would have drawn. The second writes <n>x<n>.png for every size the theme's
-// applications folder commonly has (tools/make_icons.sh puts them in assets/icons/).
+// program draws straight from its resources, neither decoded nor copied: decoding it from PNG
+// cost the first frame 5 ms, 15 ms at ratio 2), and <name>-<size>.png of both icons at the icon
+// sizes. Rendering is the program's own: the same view box, size rounding and render hints, so a
+// picture from here is the picture the program would have drawn. The second writes <n>x<n>.png
+// for every size the theme's applications folder commonly has (tools/make_icons.sh puts them in
+// assets/icons/).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>

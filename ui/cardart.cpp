@@ -76,8 +76,7 @@ QImage BareBackground(QSize full, QSize device, int ratio) {
         resource.size() != rowBytes * full.height() * ratio) {
         return {};
     }
-    return QImage(resource.data(), device.width(), device.height(), rowBytes,
-                  QImage::Format_RGB32);
+    return QImage(resource.data(), device.width(), device.height(), rowBytes, QImage::Format_RGB32);
 }
 
 // The top left `logical` part of the picture of `full` logical size (all of a card), sharp at
