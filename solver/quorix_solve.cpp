@@ -137,63 +137,7 @@ std::optional<std::int16_t> ParseValue(std::string_view word, std::string& why) 
     return static_cast<std::int16_t>(n);
 }
 
-/// Solves the four words as one hand; answers false after writing why they were refused.
-bool SolveWords(const std::vector<std::string_view>& words, std::string& answer, std::string& why) {
-    if (words.size() != 4) {
-        why = "expected four values, got " + std::to_string(words.size());
-        return false;
-    }
-    std::int16_t v[4] = {};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const auto value = ParseValue(words[i], why);
-        if (!value)
-            return false;
-        v[i] = *value;
-    }
-    answer = quorix::SolutionText(quorix::FindSolution(v[0], v[1], v[2], v[3]));
-    return true;
-}
-
-/// The blank-separated words of a line.
-std::vector<std::string_view> SplitWords(std::string_view line) {
-    std::vector<std::string_view> words;
-    constexpr std::string_view blanks = " \t\r\n\v\f";
-    for (std::size_t i = line.find_first_not_of(blanks); i != std::string_view::npos;
-         i = line.find_first_not_of(blanks, i)) {
-        const std::size_t end = std::min(line.find_first_of(blanks, i), line.size());
-        words.push_back(line.substr(i, end - i));
-        i = end;
-    }
-    return words;
-}
-
-/// Answers every line of standard input; stops at the first line that is not a hand, so that
-/// the answers already printed still line up with the lines read.
-int SolveStream() {
-    std::ios::sync_with_stdio(false);
-    std::string line, answer, why, out;
-    for (long number = 1; std::getline(std::cin, line); ++number) {
-        const auto words = SplitWords(line);
-        if (words.empty())
-            continue;
-        if (!SolveWords(words, answer, why)) {
-            std::cout << out << std::flush;
-            Fail("line " + std::to_string(number) + ": " + why);
-            return 1;
-        }
-        out += answer;
-        out += '\n';
-        if (out.size() > 1 << 16) {
-            std::cout << out;
-            out.clear();
-        }
-    }
-    std::cout << out << std::flush;
-    return 0;
-}
-
-/// Reads the four words as one hand for the distinct solutions; answers false after writing
-/// why they were refused.
+/// Reads the four words as one hand; answers false after writing why they were refused.
 bool ParseHand(const std::vector<std::string_view>& words, std::vector<int>& hand,
                std::string& why) {
     if (words.size() != 4) {
@@ -210,6 +154,17 @@ bool ParseHand(const std::vector<std::string_view>& words, std::vector<int>& han
     return true;
 }
 
+/// The plain answer for the hand in `words`: a solution, or "No solution!".
+bool SolveWords(const std::vector<std::string_view>& words, std::string& answer, std::string& why) {
+    std::vector<int> hand;
+    if (!ParseHand(words, hand, why))
+        return false;
+    // ParseValue has kept every value within a short.
+    const auto v = [&hand](std::size_t i) { return static_cast<std::int16_t>(hand[i]); };
+    answer = quorix::SolutionText(quorix::FindSolution(v(0), v(1), v(2), v(3)));
+    return true;
+}
+
 /// The --count answer for a hand: the number of its distinct solutions and how many of them
 /// need a fraction.
 std::string CountLine(const std::vector<int>& hand) {
@@ -217,6 +172,57 @@ std::string CountLine(const std::vector<int>& hand) {
     const auto fractions = std::count_if(solutions.begin(), solutions.end(),
                                          [](const quorix::Solution& s) { return s.needsFraction; });
     return std::to_string(solutions.size()) + " " + std::to_string(fractions);
+}
+
+/// The --count answer for the hand in `words`.
+bool CountWords(const std::vector<std::string_view>& words, std::string& answer, std::string& why) {
+    std::vector<int> hand;
+    if (!ParseHand(words, hand, why))
+        return false;
+    answer = CountLine(hand);
+    return true;
+}
+
+/// The blank-separated words of a line.
+std::vector<std::string_view> SplitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    constexpr std::string_view blanks = " \t\r\n\v\f";
+    for (std::size_t i = line.find_first_not_of(blanks); i != std::string_view::npos;
+         i = line.find_first_not_of(blanks, i)) {
+        const std::size_t end = std::min(line.find_first_of(blanks, i), line.size());
+        words.push_back(line.substr(i, end - i));
+        i = end;
+    }
+    return words;
+}
+
+using LineAnswer = bool (*)(const std::vector<std::string_view>& words, std::string& answer,
+                            std::string& why);
+
+/// Answers every line of standard input that is not blank; stops at the first line that is not
+/// a hand, after the answers to the lines before it, so that they still line up with the lines
+/// read.
+int AnswerEachLine(LineAnswer answerLine) {
+    std::ios::sync_with_stdio(false);
+    std::string line, answer, why, out;
+    for (long number = 1; std::getline(std::cin, line); ++number) {
+        const auto words = SplitWords(line);
+        if (words.empty())
+            continue;
+        if (!answerLine(words, answer, why)) {
+            std::cout << out << std::flush;
+            Fail("line " + std::to_string(number) + ": " + why);
+            return 1;
+        }
+        out += answer;
+        out += '\n';
+        if (out.size() > 1 << 16) {
+            std::cout << out;
+            out.clear();
+        }
+    }
+    std::cout << out << std::flush;
+    return 0;
 }
 
 /// Prints every distinct solution of the hand in `words`, then how many there are.
@@ -236,32 +242,6 @@ int PrintAllSolutions(const std::vector<std::string_view>& words) {
         std::cout << solutions.size() << (solutions.size() == 1 ? " solution" : " solutions")
                   << ", difficulty " << quorix::Difficulty(solutions) << " of 5\n";
     }
-    return 0;
-}
-
-/// Counts the solutions of every line of standard input; stops at the first line that is not
-/// a hand, after the answers to the lines before it, as the plain stream does.
-int CountStream() {
-    std::ios::sync_with_stdio(false);
-    std::string line, why, out;
-    std::vector<int> hand;
-    for (long number = 1; std::getline(std::cin, line); ++number) {
-        const auto words = SplitWords(line);
-        if (words.empty())
-            continue;
-        if (!ParseHand(words, hand, why)) {
-            std::cout << out << std::flush;
-            Fail("line " + std::to_string(number) + ": " + why);
-            return 1;
-        }
-        out += CountLine(hand);
-        out += '\n';
-        if (out.size() > 1 << 16) {
-            std::cout << out;
-            out.clear();
-        }
-    }
-    std::cout << out << std::flush;
     return 0;
 }
 
@@ -295,7 +275,7 @@ int CheckFormula(const std::string& formula) {
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.empty())
-        return SolveStream();
+        return AnswerEachLine(SolveWords);
     if (args[0] == "--help" || args[0] == "-h") {
         std::cout << kHelp;
         return 0;
@@ -304,7 +284,7 @@ int main(int argc, char** argv) {
         return PrintAllSolutions({args.begin() + 1, args.end()});
     if (args[0] == "--count") {
         if (args.size() == 1)
-            return CountStream();
+            return AnswerEachLine(CountWords);
         std::vector<int> hand;
         std::string why;
         if (!ParseHand({args.begin() + 1, args.end()}, hand, why)) {

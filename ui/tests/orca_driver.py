@@ -376,3 +376,19 @@ class OrcaDriver:
         """Everything heard in this run, one utterance a line."""
         self.speech.read()
         return "\n".join("%12.3f  %s" % (u.seconds, u.text) for u in self.speech.utterances)
+
+
+def run_checks(orca, name, checks):
+    """Runs `checks()`, prints whether `name` passed and then everything Orca said, and stops
+    every program of the session whatever happened; the exit status of the test."""
+    try:
+        checks()
+    except Failure as failure:
+        print("FAIL: %s" % failure)
+        return 1
+    else:
+        print("%s: PASS" % name)
+        return 0
+    finally:
+        orca.stop_all()
+        print("---- what Orca said\n" + orca.transcript())

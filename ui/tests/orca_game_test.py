@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orca_driver import Failure, OrcaDriver  # noqa: E402
+from orca_driver import Failure, OrcaDriver, run_checks  # noqa: E402
 
 
 def play(orca, quorix):
@@ -56,18 +56,7 @@ def main():
     if len(sys.argv) != 2:
         sys.exit("usage: orca_game_test.py PATH-TO-QUORIX")
     orca = OrcaDriver.from_environment()
-    try:
-        play(orca, sys.argv[1])
-    except Failure as failure:
-        print("FAIL: %s" % failure)
-        status = 1
-    else:
-        print("orca game: PASS")
-        status = 0
-    finally:
-        orca.stop_all()
-        print("---- what Orca said\n" + orca.transcript())
-    return status
+    return run_checks(orca, "orca game", lambda: play(orca, sys.argv[1]))
 
 
 if __name__ == "__main__":

@@ -25,7 +25,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orca_driver import Failure, OrcaDriver  # noqa: E402
+from orca_driver import Failure, OrcaDriver, run_checks  # noqa: E402
 
 DEAL = 1
 PLAYER = "Blind Tester"
@@ -635,17 +635,7 @@ def main():
     args = parser.parse_args()
     orca = OrcaDriver.from_environment()
     table = Quorix(orca, args.solver)
-    status = 1
-    try:
-        play(table, args.quorix)
-    except Failure as failure:
-        print("FAIL: %s" % failure)
-    else:
-        print("orca whole game: PASS")
-        status = 0
-    finally:
-        orca.stop_all()
-        print("---- what Orca said\n" + orca.transcript())
+    status = run_checks(orca, "orca whole game", lambda: play(table, args.quorix))
     if args.transcript:
         with open(args.transcript, "w", encoding="utf-8") as out:
             for what, said in table.moments:

@@ -14,7 +14,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orca_driver import Failure, OrcaDriver  # noqa: E402
+from orca_driver import Failure, OrcaDriver, run_checks  # noqa: E402
 
 
 def check(condition, message):
@@ -90,18 +90,7 @@ def main():
     if len(sys.argv) != 3:
         sys.exit("usage: orca_windows_test.py PATH-TO-QUORIX PATH-TO-TOPTEN-SAVER")
     orca = OrcaDriver.from_environment()
-    try:
-        play(orca, sys.argv[1], sys.argv[2])
-    except Failure as failure:
-        print("FAIL: %s" % failure)
-        status = 1
-    else:
-        print("orca windows: PASS")
-        status = 0
-    finally:
-        orca.stop_all()
-        print("---- what Orca said\n" + orca.transcript())
-    return status
+    return run_checks(orca, "orca windows", lambda: play(orca, sys.argv[1], sys.argv[2]))
 
 
 if __name__ == "__main__":
