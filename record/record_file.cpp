@@ -18,6 +18,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include <fcntl.h>
@@ -166,24 +167,6 @@ std::optional<HandRecord> HandFrom(const QJsonValue& value) {
 std::string Why(const std::string& what, const std::filesystem::path& file,
                 const std::string& reason) {
     return "cannot " + what + " " + file.string() + ": " + reason;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            if (n == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // Whether the last byte of the open file `fd` of `size` bytes ends a line.
@@ -348,7 +331,7 @@ std::string AppendGame(const GameRecord& game, const std::filesystem::path& file
     // A line cut off by a power cut keeps its bytes; the new line starts after it.
     const std::string text = EndsWithLineEnd(opened.fd, info.st_size) ? line : "\n" + line;
     std::string reason;
-    if (!WriteAll(opened.fd, text) || ::fdatasync(opened.fd) != 0) {
+    if (!WriteAll(opened.fd, std::as_bytes(std::span(text))) || ::fdatasync(opened.fd) != 0) {
         reason = std::strerror(errno);
         // A full disk may have taken part of the line: take it back, so that what the file
         // held stays exactly as it was.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
+#include <span>
 #include <utility>
 
 #include <fcntl.h>
@@ -83,21 +84,6 @@ TopTenList DecodeRecords(std::span<const std::uint8_t> bytes, std::size_t record
     return list;
 }
 
-bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Creates a file beside `file` that no one else uses. O_EXCL keeps a second running copy of
 // the program from writing into the same new file; the name is never reused after a crash,
 // so a leftover cannot block later writes.
@@ -143,7 +129,7 @@ bool ReplaceFile(const std::filesystem::path& file, const std::vector<std::uint8
     if (fd < 0) {
         return false;
     }
-    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool written = WriteAll(fd, std::as_bytes(std::span(bytes))) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), file.c_str()) != 0) {
         ::unlink(temporary.c_str());
@@ -169,23 +155,16 @@ std::string TodayText(Clock& clock) {
 // run could not see, and a damaged one was seen to hold none.
 enum class FileState { Missing, Read, Unreadable };
 
-// Reads `file` into `list`. A pipe would keep open() waiting for a writer and a device may do
-// anything when opened, so the type is looked at before opening and again, on what was opened,
-// after it: the name may have been pointed elsewhere in between.
+// Reads `file` into `list`, opened only as a regular file (see OpenRegularFile).
 FileState ReadFile(TopTenList& list, const std::filesystem::path& file) {
     list.clear();
+    const OpenedFile opened = OpenRegularFile(file, O_RDONLY);
+    if (opened.fd < 0) {
+        return opened.missing ? FileState::Missing : FileState::Unreadable;
+    }
+    const int fd = opened.fd;
     struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) {
-        return errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unreadable;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return FileState::Unreadable;
-    }
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return errno == ENOENT ? FileState::Missing : FileState::Unreadable;
-    }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
         ::close(fd);
         return FileState::Unreadable;
     }

@@ -3,7 +3,9 @@
 // creating it, the lock its writers take, and opening a file in it without ever waiting.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string>
 
 namespace quorix {
@@ -51,5 +53,9 @@ struct OpenedFile {
 /// what was opened, after it: the name may have been pointed elsewhere in between. The file is
 /// opened non-blocking and close-on-exec; new files are for the player alone.
 OpenedFile OpenRegularFile(const std::filesystem::path& file, int flags);
+
+/// Writes all of `bytes` to `fd`, going on after interruptions and short writes. False, with
+/// errno saying why, when the rest cannot be written (a full disk, an I/O error).
+bool WriteAll(int fd, std::span<const std::byte> bytes);
 
 } // namespace quorix
