@@ -5,6 +5,8 @@
 
 #include "media/ports.h"
 
+#include <SDL_mixer.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,7 +14,6 @@
 #include <thread>
 
 class QObject;
-struct _Mix_Music;
 
 namespace quorix {
 
@@ -82,7 +83,7 @@ private:
     std::mutex mutex_;
     State wanted_ = State::Closed;   // what the game asked for
     State sounding_ = State::Closed; // what SDL is doing
-    _Mix_Music* music_ = nullptr;
+    Mix_Music* music_ = nullptr;
     Source source_ = Source::Nothing;
     bool loaded_ = false;
     bool loadRequested_ = false; // the first Open() came, so WaitUntilReady may load

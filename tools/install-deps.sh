@@ -8,7 +8,7 @@ set -euo pipefail
 # tune, libflac-dev encodes the recording (and the game checks it with libFLAC). The SoundFont
 # also plays a replaced tune, in the game and in the tests.
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev libflac-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev

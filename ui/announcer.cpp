@@ -5,16 +5,18 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusVariant>
 #include <QDialog>
 #include <QEvent>
 #include <QMenu>
 #include <QTimer>
 #include <QtGlobal>
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#endif
 
 #include <algorithm>
 #include <utility>
@@ -258,6 +260,9 @@ void Announcer::Speak(QAccessibleInterface* followed, const QString& text) {
 }
 
 void Announcer::GiveBackDescriptions() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Announcements lend no description: there is nothing to give back.
+#else
     QAccessibleInterface* followed = FollowedObject();
     const QAccessible::Id followedId = followed != nullptr ? QAccessible::uniqueId(followed) : 0;
     std::erase_if(lent_, [followedId](const Lent& lent) {
@@ -271,6 +276,7 @@ void Announcer::GiveBackDescriptions() {
         }
         return true;
     });
+#endif
 }
 
 void Announce(const QString& text) {
