@@ -207,7 +207,7 @@ void MainWindowTest::focusGoesToNextWhenAHandEnds() {
 void MainWindowTest::statusLineHoldsTheFocusWhileNothingCanBeUsed() {
     Table table;
     QWidget* window = table.window.get();
-    QApplication::setActiveWindow(window);
+    window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     auto* status = table.Find<QWidget>("StatusPanel");
     QCOMPARE(window->focusWidget(), status);
@@ -527,7 +527,7 @@ void MainWindowTest::keysOnTheWindow() {
 void MainWindowTest::accessKeyStillPressesButton() {
     Table table;
     table.DealHand(4);
-    QApplication::setActiveWindow(table.window.get());
+    table.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(table.window.get()));
     auto* hint = table.Find<QPushButton>("ActionCtrl1");
     hint->setFocus();

@@ -57,8 +57,10 @@ protected:
             return 0x7fffffff;
         case PdmDepth:
             return 32;
+        default:
+            // Newer Qt asks for more (the encoded ratio); this device has no ratio but 1.
+            return QPaintDevice::metric(metric);
         }
-        return 0;
     }
 
 private:
@@ -372,7 +374,7 @@ private slots:
     void tabLeavesTheGridForOk() {
         WriteFive();
         Open();
-        QApplication::setActiveWindow(window_.get());
+        window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         auto* ok = window_->findChild<QPushButton*>(QStringLiteral("Command1"));
         QCOMPARE(QApplication::focusWidget(), Grid());

@@ -14,6 +14,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimeZone>
 #include <QTimer>
 #include <QtTest>
 
@@ -193,8 +194,8 @@ void QtLayerTest::clockTodayIsTheLocalDate_data() {
     QTest::addColumn<QByteArray>("zone");
     QTest::addColumn<QDateTime>("moment");
     QTest::addColumn<QDate>("today");
-    const QDateTime lateOnThe8th(QDate(1999, 5, 8), QTime(23, 30), Qt::UTC);
-    const QDateTime earlyOnThe9th(QDate(1999, 5, 9), QTime(0, 30), Qt::UTC);
+    const QDateTime lateOnThe8th(QDate(1999, 5, 8), QTime(23, 30), QTimeZone::utc());
+    const QDateTime earlyOnThe9th(QDate(1999, 5, 9), QTime(0, 30), QTimeZone::utc());
     QTest::newRow("UTC") << QByteArray("UTC0") << lateOnThe8th << QDate(1999, 5, 8);
     QTest::newRow("fourteen hours ahead, the next day")
         << QByteArray("<+14>-14") << lateOnThe8th << QDate(1999, 5, 9);
