@@ -40,9 +40,10 @@ dpkg-deb --contents "$deb" | awk '{ print $1, $6 }'
 # What the game opens at run time, which dpkg-shlibdeps cannot see, must be named by hand: the
 # SVG image plugin for unusual pixel ratios. The SoundFont only serves a replaced music file, so
 # it is recommended and not required.
+# The FLAC library's package carries its soname (libflac12 on Debian 12, libflac14 on 13).
 depends=$(dpkg-deb --field "$deb" Depends)
-for needed in libqt6svg6 libqt6gui6 libsdl2-mixer-2.0-0 libflac12; do
-    [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
+for needed in libqt6svg6 libqt6gui6 libsdl2-mixer-2.0-0 'libflac[0-9]*'; do
+    [[ ", $depends," == *", "$needed[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 [[ ", $depends," != *", timgm6mb-soundfont"[\ ,]* ]] ||
     fail "Depends holds the SoundFont, which the recorded music does not need: $depends"
