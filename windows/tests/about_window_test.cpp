@@ -3,6 +3,7 @@
 #include "windows/about_window.h"
 #include "qt/opener.h"
 #include "base/paths.h"
+#include "windows/tests/find.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <vector>
 
 using quorix::AboutWindow;
+using quorix::windowtest::Find;
 
 namespace {
 
@@ -28,14 +30,6 @@ struct Recorder {
         return [this](QWidget*, const QUrl& url) { urls.push_back(url); };
     }
 };
-
-template <class T> T* Find(QWidget& window, const char* name) {
-    auto* widget = window.findChild<T*>(QString::fromLatin1(name));
-    if (widget == nullptr) {
-        qFatal("no control named %s", name);
-    }
-    return widget;
-}
 
 // The box's text as Qt keeps it: each line end becomes one paragraph break.
 QString Shown(const QString& assembled) {

@@ -11,6 +11,7 @@
 #include "qt/cardimage.h"
 #include "qt/qtdialogs.h"
 #include "base/tests/fakes.h"
+#include "windows/tests/window_table.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -25,46 +26,9 @@
 #include <vector>
 
 using namespace quorix;
+using namespace quorix::windowtest;
 
 namespace {
-
-// One window over one model with an unshuffled deck: hand h holds the four cards of value h,
-// clubs, diamonds, hearts and spades from left to right.
-struct Table {
-    Table() {
-        model = std::make_unique<GameTable>(dialogs, clock, random, waves, music, settings, topTen);
-        window = std::make_unique<MainWindow>(*model, dialogs);
-        window->show();
-    }
-    QObject* Find(const QString& name) const {
-        QObject* found = window->findChild<QObject*>(name);
-        if (found == nullptr) {
-            qFatal("no control %s", qPrintable(name));
-        }
-        return found;
-    }
-    QAccessibleInterface* Accessible(const QString& name) const {
-        return QAccessible::queryAccessibleInterface(Find(name));
-    }
-    void Menu(const char* action) const { qobject_cast<QAction*>(Find(action))->trigger(); }
-    void DealHand(int hand) const {
-        Menu("START");
-        for (int h = 1; h < hand; ++h) {
-            qobject_cast<QPushButton*>(Find("ActionCtrl0"))->click();
-        }
-    }
-    QString Text(const char* label) const { return qobject_cast<QLabel*>(Find(label))->text(); }
-
-    fakes::FakeDialogs dialogs;
-    fakes::FakeClock clock;
-    fakes::FakeRandom random = fakes::FakeRandom::Scripted();
-    fakes::FakeWavePlayer waves;
-    fakes::FakeMusic music;
-    fakes::FakeSettings settings;
-    fakes::FakeTopTen topTen;
-    std::unique_ptr<GameTable> model;
-    std::unique_ptr<MainWindow> window;
-};
 
 // Every accessibility event of a test, as a line: type, object and for a text change what was
 // inserted.

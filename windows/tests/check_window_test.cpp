@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the Check Special Set window: reading the boxes, the search's answers, the layout.
 #include "windows/check_window.h"
+#include "windows/tests/find.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -14,15 +15,9 @@
 
 using quorix::CheckWindow;
 
-namespace {
+using quorix::windowtest::Find;
 
-template <class T> T* Find(QWidget& window, const QString& name) {
-    auto* widget = window.findChild<T*>(name);
-    if (widget == nullptr) {
-        qFatal("no control named %s", qPrintable(name));
-    }
-    return widget;
-}
+namespace {
 
 QLineEdit* Box(QWidget& window, int i) {
     return Find<QLineEdit>(window, QStringLiteral("cards%1").arg(i));

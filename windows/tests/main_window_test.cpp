@@ -6,6 +6,7 @@
 #include "qt/cardimage.h"
 #include "base/tests/fakes.h"
 #include "qt/twips.h"
+#include "windows/tests/window_table.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,50 +24,9 @@
 #include <vector>
 
 using namespace quorix;
+using namespace quorix::windowtest;
 
 namespace {
-
-// One window over one model; the settings can be given before the window loads.
-struct Table {
-    explicit Table(std::map<std::string, std::string> stored = {}) {
-        settings.values = std::move(stored);
-        model = std::make_unique<GameTable>(dialogs, clock, random, waves, music, settings, topTen);
-        window = std::make_unique<MainWindow>(*model, dialogs);
-        window->show();
-    }
-    template <typename T> T* Find(const QString& name) const {
-        T* found = window->findChild<T*>(name);
-        if (found == nullptr) {
-            qFatal("no control %s", qPrintable(name));
-        }
-        return found;
-    }
-    QString Text(const char* label) const { return Find<QLabel>(label)->text(); }
-    void Click(const QString& name) const {
-        QTest::mouseClick(Find<QWidget>(name), Qt::LeftButton);
-    }
-    void Menu(const char* action) const { Find<QAction>(action)->trigger(); }
-    // Next until hand `hand` is on the table (after Game/New).
-    void DealHand(int hand) const {
-        Menu("START");
-        for (int h = 1; h < hand; ++h) {
-            Click("ActionCtrl0");
-        }
-    }
-
-    fakes::FakeDialogs dialogs;
-    fakes::FakeClock clock;
-    // Always 0: the card back is 40 and every shuffle swap is a cell with itself, so hand h holds
-    // the four cards of value h (hand 1 the aces, which make no 24; hand 3 3x3x3-3; hand 4
-    // 4x4+4+4).
-    fakes::FakeRandom random = fakes::FakeRandom::Scripted();
-    fakes::FakeWavePlayer waves;
-    fakes::FakeMusic music;
-    fakes::FakeSettings settings;
-    fakes::FakeTopTen topTen;
-    std::unique_ptr<GameTable> model;
-    std::unique_ptr<MainWindow> window;
-};
 
 const QStringList kGameButtons{"MOperator0",  "MOperator1",  "MOperator2",   "MOperator3",
                                "MOperator4",  "MOperator5",  "ClearFormula", "NoSolution",

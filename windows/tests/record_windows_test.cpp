@@ -7,6 +7,7 @@
 #include "record/tests/support.h"
 #include "windows/totals_chart.h"
 #include "solver/solutions.h"
+#include "windows/tests/find.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -22,20 +23,13 @@
 #include <vector>
 
 using namespace quorix;
+using namespace quorix::windowtest;
 using quorix::testing::FileText;
 using quorix::testing::GameOfEveryEnding;
 using quorix::testing::RecordFolder;
 using quorix::testing::WriteText;
 
 namespace {
-
-template <typename T> T* Find(const QWidget& window, const char* name) {
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (found == nullptr) {
-        qFatal("no control %s", name);
-    }
-    return found;
-}
 
 QString Cell(const QWidget& review, int row, int column) {
     return Find<QTableWidget>(review, "ReviewHands")->item(row, column)->text();
