@@ -6,7 +6,7 @@
 #include "qt/twips.h"
 
 #include <QDate>
-#include <QHBoxLayout>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -152,28 +152,27 @@ FormReview::FormReview(const GameRecord& tableGame, std::filesystem::path record
     solutions_->setObjectName(QStringLiteral("ReviewSolutions"));
     solutionsLabel_->setBuddy(solutions_);
 
-    playAgain_ = new QPushButton(QStringLiteral("&Play this deal again"), this);
+    // The platform's order of a dialog's buttons, and its Tab order with them.
+    auto* buttons = new QDialogButtonBox(this);
+    playAgain_ = buttons->addButton(QStringLiteral("&Play this deal again"),
+                                    QDialogButtonBox::ActionRole);
     playAgain_->setObjectName(QStringLiteral("PlayDealAgain"));
     playAgain_->setAutoDefault(false);
     playAgain_->setEnabled(false);
     ShowKeyboardFocus(playAgain_);
-    close_ = new QPushButton(QStringLiteral("&Close"), this);
+    close_ = buttons->addButton(QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
     close_->setObjectName(QStringLiteral("ReviewClose"));
     close_->setAutoDefault(false);
     ShowKeyboardFocus(close_);
     connect(playAgain_, &QPushButton::clicked, this, &FormReview::ReplayDeal);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(playAgain_);
-    buttons->addStretch();
-    buttons->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary_);
     layout->addWidget(handsTable_);
     layout->addWidget(solutionsLabel_);
     layout->addWidget(solutions_, 1);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
 
     FillHands();
     connect(handsTable_, &QTableWidget::currentCellChanged, this,

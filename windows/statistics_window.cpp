@@ -9,8 +9,8 @@
 #include "qt/qtdialogs.h"
 #include "qt/twips.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -130,28 +130,26 @@ FormStatistics::FormStatistics(std::filesystem::path record, QWidget* parent)
     note_->setObjectName(QStringLiteral("RecordNote"));
     note_->setWordWrap(true);
 
-    reset_ = new QPushButton(QStringLiteral("&Reset"), this);
+    // The platform's order of a dialog's buttons, and its Tab order with them.
+    auto* buttons = new QDialogButtonBox(this);
+    reset_ = buttons->addButton(QStringLiteral("&Reset"), QDialogButtonBox::ResetRole);
     reset_->setObjectName(QStringLiteral("ResetRecord"));
     reset_->setToolTip(QStringLiteral("Empty the record of your games"));
     reset_->setAutoDefault(false);
     ShowKeyboardFocus(reset_);
-    close_ = new QPushButton(QStringLiteral("&Close"), this);
+    close_ = buttons->addButton(QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
     close_->setObjectName(QStringLiteral("StatisticsClose"));
     close_->setAutoDefault(false);
     ShowKeyboardFocus(close_);
     connect(reset_, &QPushButton::clicked, this, &FormStatistics::ConfirmReset);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(reset_);
-    buttons->addStretch();
-    buttons->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(figures);
     layout->addWidget(chartCaption);
     layout->addWidget(chart_, 1);
     layout->addWidget(note_);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
 
     Refresh();
     close_->setFocus();
