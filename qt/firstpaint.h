@@ -13,6 +13,7 @@ namespace quorix {
 /// painted for the first time, so the frame is already on the screen when it runs.
 void AfterFirstPaint(QWidget* window, std::function<void()> action);
 
+// Kept in the shipped program: bench-startup measures that very program, not a build for it.
 /// Name of the environment variable that turns the first-frame hook on. When it is set (to
 /// anything), the program writes the line "first-paint" to its standard output as soon as its
 /// window has painted its first frame, and then quits. Players never set it; the start-up
