@@ -3,7 +3,7 @@
 // the first error.
 #pragma once
 
-#include "ui/ports.h"
+#include "base/ports.h"
 
 #include <string>
 #include <string_view>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "arith/eval.h"
-#include "ui/ports.h"
+#include "base/ports.h"
 
 #include <cmath>
 #include <cstdint>

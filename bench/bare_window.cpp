@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reference for the start-up benchmark: the plainest Qt window with a menu bar and one
 // text, at the main window's size.
-#include "ui/firstpaint.h"
+#include "qt/firstpaint.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 
-/// Shows the window; with a measuring variable of ui/firstpaint.h set it reports its first
+/// Shows the window; with a measuring variable of qt/firstpaint.h set it reports its first
 /// frame (and its stalls) like the program does. The menu bar and the bold text are the least
 /// any window with text pays (the font system's start-up), so the comparison flatters nothing.
 int main(int argc, char* argv[]) {

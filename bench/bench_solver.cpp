@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // FindSolution over all 10,000 ordered hands of card values, beside an exhaustive search. Each
 // answer is made into its text, as every caller shows it.
-#include "bench/exhaustive_reference.h"
+#include "exhaustive_reference.h"
 #include "solver/solver.h"
 
 #include <benchmark/benchmark.h>

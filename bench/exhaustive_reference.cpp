@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The exhaustive search, compiled apart from the benchmark loops that call it.
-#include "bench/exhaustive_reference.h"
+#include "exhaustive_reference.h"
 
 #include <cmath>
 

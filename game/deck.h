@@ -2,7 +2,7 @@
 // Card identities, their values, and the deck of ten hands that every new game reshuffles.
 #pragma once
 
-#include "ui/ports.h"
+#include "base/ports.h"
 
 #include <array>
 #include <cstdint>

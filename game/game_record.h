@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/deck.h"
-#include "ui/ports.h"
+#include "base/ports.h"
 
 #include <array>
 #include <cstdint>

@@ -6,8 +6,8 @@
 #include "arith/formula.h"
 #include "game/deck.h"
 #include "game/game_record.h"
-#include "media/ports.h"
-#include "ui/ports.h"
+#include "base/media_ports.h"
+#include "base/ports.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The one entry point of the audio module: what the program gets when it loads the module.
 #pragma once
 
-#include "media/ports.h"
+#include "base/media_ports.h"
 
 namespace quorix {
 

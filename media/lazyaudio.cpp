@@ -3,7 +3,7 @@
 #include "media/lazyaudio.h"
 
 #include "media/audiobackend.h"
-#include "ui/paths.h"
+#include "base/paths.h"
 
 #include <QLibrary>
 #include <QMetaObject>

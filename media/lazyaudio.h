@@ -2,7 +2,7 @@
 // Sound effects and music whose libraries are loaded only when the program first needs them.
 #pragma once
 
-#include "media/ports.h"
+#include "base/media_ports.h"
 
 #include <filesystem>
 #include <functional>

@@ -3,7 +3,7 @@
 // or the MIDI file itself when there is no sound recording of it.
 #pragma once
 
-#include "media/ports.h"
+#include "base/media_ports.h"
 
 #include <SDL_mixer.h>
 

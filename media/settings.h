@@ -2,7 +2,7 @@
 // The two sound switches kept between runs, in the per-user QSettings INI file.
 #pragma once
 
-#include "media/ports.h"
+#include "base/media_ports.h"
 
 #include <QString>
 

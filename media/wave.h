@@ -2,7 +2,7 @@
 // Sound effects: the program's embedded wave images played through SDL_mixer.
 #pragma once
 
-#include "media/ports.h"
+#include "base/media_ports.h"
 
 namespace quorix {
 

@@ -3,7 +3,7 @@
 #include "record/record_file.h"
 
 #include "topten/topten_file.h"
-#include "ui/player_folder.h"
+#include "base/player_folder.h"
 
 #include <QByteArray>
 #include <QJsonArray>

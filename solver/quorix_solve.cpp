@@ -4,7 +4,7 @@
 #include "arith/formula.h"
 #include "solver/solutions.h"
 #include "solver/solver.h"
-#include "ui/random.h"
+#include "base/random.h"
 
 #include <algorithm>
 #include <charconv>

@@ -6,7 +6,7 @@
 // Writes picture-NN.png (each card and back at pixel ratio 2), contact-sheet.png, background.png,
 // table.png (the visible part of the table with four cards and the labels' frames and sample
 // texts, to judge how they read on the felt), icon-main.png and icon-operators.png.
-#include "ui/cardart.h"
+#include "qt/cardart.h"
 
 #include <QDir>
 #include <QFont>

@@ -10,5 +10,5 @@ build=${QUORIX_BUILD_DIR:-$root/build/art}
 python3 "$root/tools/make_art.py" >/dev/null
 cmake --preset dev -S "$root" -B "$build" >/dev/null
 cmake --build "$build" --target quorix-preview-art >/dev/null
-QT_QPA_PLATFORM=offscreen "$build/ui/quorix-preview-art" "$out"
+QT_QPA_PLATFORM=offscreen "$build/qt/quorix-preview-art" "$out"
 echo "$out"

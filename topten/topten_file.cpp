@@ -2,8 +2,8 @@
 // The top-ten file: reading, writing, scrambling, sorting and the end-of-game entry.
 #include "topten/topten_file.h"
 
-#include "ui/paths.h"
-#include "ui/player_folder.h"
+#include "base/paths.h"
+#include "base/player_folder.h"
 
 #include <algorithm>
 #include <cerrno>

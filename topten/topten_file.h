@@ -3,7 +3,7 @@
 // entry.
 #pragma once
 
-#include "ui/ports.h"
+#include "base/ports.h"
 
 #include <array>
 #include <cstddef>

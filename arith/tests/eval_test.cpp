@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the expression evaluator: values, messages, arithmetic faults, nesting and rnd().
 #include "arith/eval.h"
-#include "ui/tests/fakes.h"
+#include "base/tests/fakes.h"
 
 #include <gtest/gtest.h>
 

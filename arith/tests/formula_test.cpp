@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of display-formula evaluation and of the comparison by which a value makes 24.
 #include "arith/formula.h"
-#include "ui/tests/fakes.h"
+#include "base/tests/fakes.h"
 
 #include <gtest/gtest.h>
 

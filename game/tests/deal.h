@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/deck.h"
-#include "ui/tests/fakes.h"
+#include "base/tests/fakes.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Numbered deals on the table: Game/New draws a number, a chosen number replays its hands.
 #include "game/tests/table_fixture.h"
-#include "ui/random.h"
+#include "base/random.h"
 
 #include <gmock/gmock.h>
 

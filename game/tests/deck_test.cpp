@@ -2,7 +2,7 @@
 // The deck: card values, the ordered fill, and the shuffle's draws, order and result.
 #include "game/deck.h"
 #include "game/tests/deal.h"
-#include "ui/random.h"
+#include "base/random.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Thousands of games of random clicks, keys, ticks, hints and menu toggles, checking after every
 // event the invariants that any sequence of player actions must keep.
 #include "game/table.h"
-#include "ui/tests/fakes.h"
+#include "base/tests/fakes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // LazyAudio: the module is loaded when asked or by the first sound, the music commands wait
 // for it in order, and a module that cannot be loaded is silence.
 #include "media/lazyaudio.h"
-#include "ui/firstpaint.h"
+#include "qt/firstpaint.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -6,6 +6,7 @@
 #include "flac_files.h"
 #include "media/music.h"
 #include "media/recording.h"
+#include "pause_cases.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 using namespace quorix;
@@ -148,77 +150,38 @@ private slots:
         QCOMPARE(finished, 0);
     }
 
-    void pauseSilencesAndPlayResumesWhereItStopped() {
-        DiskAudio audio(Path("pause.raw"), 10);
-        SdlMusicDevice music(Path("steps.mid").toStdString());
-        int finished = 0;
-        music.SetFinishedHandler([&finished] { ++finished; });
-        music.Open();
-        QVERIFY(music.WaitUntilReady());
-        const double start = audio.Now();
-        music.Play();
-        // Pause at 1.5 s of music, between the second and the third note.
-        QVERIFY(audio.WaitForSeconds(1.5));
-        music.Pause();
-        const double paused = audio.Now();
-        QVERIFY(audio.WaitForSeconds(1.5));
-        music.Play();
-        const double resumed = audio.Now();
-        QVERIFY(audio.WaitForSeconds(1.5));
-        QCoreApplication::processEvents();
-        const Capture rec = audio.Finish();
-
-        QVERIFY(rec.Peak(start, paused) > kSound);
-        QCOMPARE(rec.Peak(paused + 0.05, resumed), 0.0f);
-        // Where the music stood when it paused, counted from its first note; notes come on
-        // every whole second and last 0.3 s. Resumed there, the next note comes when the
-        // music reaches the next second; started afresh it would come at once.
-        const auto begun = rec.Onsets(start, paused, kSilence, kSound);
-        QVERIFY(!begun.empty());
-        const double position = paused - begun.front();
-        const double intoSecond = position - std::floor(position);
-        QVERIFY2(
-            intoSecond > 0.35 && intoSecond < 0.95,
-            qPrintable(QString("paused %1 s into the music, not between notes").arg(position)));
-        const auto onsets = rec.Onsets(resumed, resumed + 1.5, kSilence, kSound);
-        QVERIFY(!onsets.empty());
-        const double wait = onsets.front() - resumed;
-        qInfo("pause: at %.2f s of music, next note %.2f s after resuming", position, wait);
-        QVERIFY2(std::abs(wait - (1.0 - intoSecond)) < 0.1,
-                 qPrintable(QString("next note after %1 s").arg(wait)));
-        QCOMPARE(finished, 0);
-    }
-
-    // The game opens the music and pauses it at once when music is off; the load is still
-    // running then, and must not start the music when it completes.
-    void pauseBeforeTheLoadCompletesIsHonoured() {
-        DiskAudio audio(Path("early.raw"));
-        SdlMusicDevice music(Path("steps.mid").toStdString());
-        music.Open();
-        music.Pause();
-        QVERIFY(music.WaitUntilReady());
-        QVERIFY(audio.WaitForSeconds(1.0));
-        const double checked = audio.Now();
-        music.Play();
-        const double played = audio.Now();
-        QVERIFY(audio.WaitForSeconds(0.5));
-        const Capture rec = audio.Finish();
-        QCOMPARE(rec.Peak(0, checked), 0.0f);
-        // Never played before, so the first Play starts at the beginning: a note at once.
-        const auto onsets = rec.Onsets(checked, played + 0.5, kSilence, kSound);
-        QVERIFY(!onsets.empty());
-        QVERIFY(onsets.front() - played < 0.15);
-    }
-
-    void playAndPauseBeforeTheLoadAreHonoured() {
-        DiskAudio audio(Path("early2.raw"));
-        SdlMusicDevice music(Path("steps.mid").toStdString());
-        music.Open();
-        music.Play();
-        music.Pause();
-        QVERIFY(music.WaitUntilReady());
-        QVERIFY(audio.WaitForSeconds(1.0));
-        QCOMPARE(audio.Finish().Peak(), 0.0f);
+    // Pause over the MIDI file. Notes come on every whole second and last 0.3 s: resumed where
+    // it stopped, the next note comes when the music reaches the next second; started afresh it
+    // would come at once.
+    void pause_data() { AddPauseCases(); }
+    void pause() {
+        PausedMusic midi;
+        midi.open = [this] {
+            return std::make_unique<SdlMusicDevice>(Path("steps.mid").toStdString());
+        };
+        midi.fromTheBeginning = [](const Capture& rec, double played) {
+            const auto onsets = rec.Onsets(played, played + 0.5, kSilence, kSound);
+            QVERIFY(!onsets.empty());
+            QVERIFY(onsets.front() - played < 0.15);
+        };
+        midi.fromWhereItStopped = [](const Capture& rec, double start, double paused,
+                                     double resumed) {
+            // Where the music stood when it paused, counted from its first note.
+            const auto begun = rec.Onsets(start, paused, kSilence, kSound);
+            QVERIFY(!begun.empty());
+            const double position = paused - begun.front();
+            const double intoSecond = position - std::floor(position);
+            QVERIFY2(intoSecond > 0.35 && intoSecond < 0.95,
+                     qPrintable(
+                         QString("paused %1 s into the music, not between notes").arg(position)));
+            const auto onsets = rec.Onsets(resumed, resumed + 1.5, kSilence, kSound);
+            QVERIFY(!onsets.empty());
+            const double wait = onsets.front() - resumed;
+            qInfo("pause: at %.2f s of music, next note %.2f s after resuming", position, wait);
+            QVERIFY2(std::abs(wait - (1.0 - intoSecond)) < 0.1,
+                     qPrintable(QString("next note after %1 s").arg(wait)));
+        };
+        RunPauseCase(Path("pause.raw"), midi);
     }
 
     // A MIDI stream cannot be rewound: an Open after playing loads it again in the background,

@@ -8,6 +8,7 @@
 #include "media/music.h"
 #include "media/recording.h"
 #include "media/wave.h"
+#include "pause_cases.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -317,68 +319,28 @@ private slots:
         QCOMPARE(finished, 0);
     }
 
-    void pauseSilencesAndPlayResumesWhereItStopped() {
+    // Pause over the recording: what is heard, with the silence taken out, is the recording
+    // from its beginning, nothing lost and nothing heard twice.
+    void pause_data() { AddPauseCases(); }
+    void pause() {
         const auto file = DecodeFlac(kRecording);
-        DiskAudio audio(Path("pause.raw"), 10);
-        SdlMusicDevice music(kTune, NoSoundFont());
-        int finished = 0;
-        music.SetFinishedHandler([&finished] { ++finished; });
-        music.Open();
-        QVERIFY(music.WaitUntilReady());
-        music.Play();
-        QVERIFY(audio.WaitForSeconds(1.5));
-        music.Pause();
-        const double paused = audio.Now();
-        QVERIFY(audio.WaitForSeconds(1.0));
-        music.Play();
-        const double resumed = audio.Now();
-        QVERIFY(audio.WaitForSeconds(1.0));
-        QCoreApplication::processEvents();
-        const Capture rec = audio.Finish();
-
-        QVERIFY(rec.Peak(0, paused) > kSound);
-        QCOMPARE(rec.Peak(paused + 0.05, resumed), 0.0f);
-        QVERIFY(rec.Peak(resumed, resumed + 0.5) > kSound);
-        // Nothing lost and nothing heard twice: with the pause's silence taken out, what the
-        // device played is the recording from its beginning.
-        const long long start = FirstSound(rec.pcm) - FirstSound(file);
-        const auto heard = WithoutSilence(rec.pcm, start);
-        QVERIFY(IsStartOf(heard, WithoutSilence(file, 0)));
-        qInfo("pause: %.2f s heard around a pause of %.2f s", heard.size() / 2.0 / rec.rate,
-              resumed - paused);
-        QVERIFY(heard.size() / 2 > static_cast<std::size_t>(rec.Frames(2.0)));
-        QCOMPARE(finished, 0);
-    }
-
-    // The game opens the music and pauses it at once when music is off; the load is still
-    // running then, and must not start the music when it completes.
-    void pauseBeforeTheLoadCompletesIsHonoured() {
-        const auto file = DecodeFlac(kRecording);
-        DiskAudio audio(Path("early.raw"));
-        SdlMusicDevice music(kTune, NoSoundFont());
-        music.Open();
-        music.Pause();
-        QVERIFY(music.WaitUntilReady());
-        QVERIFY(audio.WaitForSeconds(1.0));
-        const long long checked = audio.Frames();
-        music.Play();
-        QVERIFY(audio.WaitForSeconds(0.5));
-        const Capture rec = audio.Finish();
-        QCOMPARE(FirstSound(rec.pcm) >= checked, true);
-        // Never played before, so the first Play starts at the beginning.
-        const long long start = FirstSound(rec.pcm) - FirstSound(file);
-        QVERIFY(std::equal(rec.pcm.begin() + 2 * start, rec.pcm.end(), file.begin()));
-    }
-
-    void playAndPauseBeforeTheLoadAreHonoured() {
-        DiskAudio audio(Path("early2.raw"));
-        SdlMusicDevice music(kTune, NoSoundFont());
-        music.Open();
-        music.Play();
-        music.Pause();
-        QVERIFY(music.WaitUntilReady());
-        QVERIFY(audio.WaitForSeconds(1.0));
-        QCOMPARE(audio.Finish().Peak(), 0.0f);
+        PausedMusic recording;
+        recording.open = [this] { return std::make_unique<SdlMusicDevice>(kTune, NoSoundFont()); };
+        recording.fromTheBeginning = [&file](const Capture& rec, double) {
+            const long long start = FirstSound(rec.pcm) - FirstSound(file);
+            QVERIFY(std::equal(rec.pcm.begin() + 2 * start, rec.pcm.end(), file.begin()));
+        };
+        recording.fromWhereItStopped = [&file](const Capture& rec, double, double paused,
+                                               double resumed) {
+            QVERIFY(rec.Peak(resumed, resumed + 0.5) > kSound);
+            const long long start = FirstSound(rec.pcm) - FirstSound(file);
+            const auto heard = WithoutSilence(rec.pcm, start);
+            QVERIFY(IsStartOf(heard, WithoutSilence(file, 0)));
+            qInfo("pause: %.2f s heard around a pause of %.2f s", heard.size() / 2.0 / rec.rate,
+                  resumed - paused);
+            QVERIFY(heard.size() / 2 > static_cast<std::size_t>(rec.Frames(2.0)));
+        };
+        RunPauseCase(Path("pause.raw"), recording);
     }
 
     // Open stops the music at its beginning: the next Play starts it there, as it started the

@@ -5,8 +5,8 @@
 
 #include "arith/formula.h"
 #include "solver/tests/every_tree.h"
-#include "ui/random.h"
-#include "ui/tests/fakes.h"
+#include "base/random.h"
+#include "base/tests/fakes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "solver/solver.h"
 
 #include "arith/formula.h"
-#include "ui/random.h"
+#include "base/random.h"
 
 #include <gtest/gtest.h>
 

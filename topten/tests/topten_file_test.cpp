@@ -2,8 +2,8 @@
 // Tests of the top-ten file against real files in a temporary folder.
 #include "topten/tests/support.h"
 #include "topten/topten_file.h"
-#include "ui/paths.h"
-#include "ui/tests/fakes.h"
+#include "base/paths.h"
+#include "base/tests/fakes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // one top-ten file, so that two of it running at once save into the same list.
 #include "topten/tests/support.h"
 #include "topten/topten_file.h"
-#include "ui/tests/fakes.h"
+#include "base/tests/fakes.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,0 +1,347 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Accessible interfaces of the table cards and the announced labels, and the factory that
+// hands them to Qt.
+#include "qt/accessible.h"
+
+#include "qt/cardimage.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+#include <algorithm>
+#include <array>
+
+namespace quorix {
+
+namespace {
+
+constexpr int kFaces = 40;
+constexpr int kBacks = 4;
+
+// A table card is read as a button: it takes a press exactly while the model lets the card be
+// used, and the press does what a click does.
+class CardAccessible final : public QAccessibleWidget {
+public:
+    explicit CardAccessible(CardImage* card) : QAccessibleWidget(card, QAccessible::Button) {}
+
+    QStringList actionNames() const override {
+        // A disabled card offers nothing to press, as a disabled button does.
+        return widget()->isEnabled() ? QStringList{pressAction()} : QStringList{};
+    }
+
+    void doAction(const QString& actionName) override {
+        if (actionName == pressAction()) {
+            static_cast<CardImage*>(widget())->Click();
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+// The text of a label through the text interface: that is where AT-SPI clients read a label's
+// text and hear its changes.
+class LabelText : public QAccessibleTextInterface {
+public:
+    // Nothing can be selected and there is no caret in a label.
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+
+    QString text(int startOffset, int endOffset) const override {
+        const QString shown = Shown();
+        const int start = std::clamp(startOffset, 0, static_cast<int>(shown.size()));
+        // AT-SPI asks for "to the end" with -1.
+        const int end = endOffset < 0
+                            ? static_cast<int>(shown.size())
+                            : std::clamp(endOffset, start, static_cast<int>(shown.size()));
+        return shown.mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(Shown().size()); }
+
+    QRect characterRect(int offset) const override {
+        const QLabel* label = Label();
+        const QString shown = Shown();
+        if (label == nullptr || offset < 0 || offset >= shown.size()) {
+            return {};
+        }
+        // Left-aligned and centred labels start their text at different places; the reader only
+        // needs a box near the character, which this gives for either.
+        const QFontMetrics metrics(label->font());
+        const QRect contents = label->contentsRect();
+        const int textWidth = metrics.horizontalAdvance(shown);
+        int left = contents.left() + std::max(label->indent(), 0);
+        if (label->alignment() & Qt::AlignHCenter) {
+            left = contents.left() + (contents.width() - textWidth) / 2;
+        }
+        const int x = left + metrics.horizontalAdvance(shown.left(offset));
+        const int y = contents.top() + (contents.height() - metrics.height()) / 2;
+        const QRect local(x, y, metrics.horizontalAdvance(shown.at(offset)), metrics.height());
+        return QRect(label->mapToGlobal(local.topLeft()), local.size());
+    }
+
+    int offsetAtPoint(const QPoint& point) const override {
+        for (int offset = 0; offset < characterCount(); ++offset) {
+            if (characterRect(offset).contains(point)) {
+                return offset;
+            }
+        }
+        return -1;
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+protected:
+    // The label whose text this is; none once it is gone.
+    virtual const QLabel* Label() const = 0;
+    QString Shown() const {
+        const QLabel* label = Label();
+        return label != nullptr ? label->text() : QString();
+    }
+};
+
+// The announced labels are static text whose content is also reachable through the text
+// interface.
+class AnnouncedLabelAccessible : public QAccessibleWidget, public LabelText {
+public:
+    explicit AnnouncedLabelAccessible(AnnouncedLabel* label,
+                                      QAccessible::Role role = QAccessible::StaticText)
+        : QAccessibleWidget(label, role) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) {
+            return Shown();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    using LabelText::text;
+
+protected:
+    const QLabel* Label() const override { return static_cast<const QLabel*>(widget()); }
+};
+
+// What the status line shows, as the one item inside the status bar: a screen reader's
+// status-bar command reads the items of a status bar, not the bar's own text, and so does its
+// presentation of a status bar that takes the focus.
+class StatusTextAccessible final : public QAccessibleInterface, public LabelText {
+public:
+    explicit StatusTextAccessible(QLabel* label) : label_(label) {}
+
+    bool isValid() const override { return !label_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return label_ != nullptr ? label_->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(label_.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name || kind == QAccessible::Value ? Shown() : QString();
+    }
+    using LabelText::text;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (label_ == nullptr) {
+            return {};
+        }
+        const QRect contents = label_->contentsRect();
+        return QRect(label_->mapToGlobal(contents.topLeft()), contents.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = label_ == nullptr || !label_->isVisible();
+        state.readOnly = true;
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                                  : nullptr;
+    }
+
+protected:
+    const QLabel* Label() const override { return label_.data(); }
+
+private:
+    QPointer<QLabel> label_;
+};
+
+// The status line is a status bar holding its text as its one item; the bar keeps the text
+// itself as well, for clients that read the bar.
+class StatusLineAccessible final : public AnnouncedLabelAccessible {
+public:
+    explicit StatusLineAccessible(StatusLineLabel* label)
+        : AnnouncedLabelAccessible(label, QAccessible::StatusBar) {}
+    ~StatusLineAccessible() override {
+        if (textId_ != 0) {
+            QAccessible::deleteAccessibleInterface(textId_);
+        }
+    }
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        if (index != 0) {
+            return nullptr;
+        }
+        if (textId_ == 0) {
+            textId_ = QAccessible::registerAccessibleInterface(
+                new StatusTextAccessible(static_cast<QLabel*>(widget())));
+        }
+        return QAccessible::accessibleInterface(textId_);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && textId_ != 0 &&
+                       child == QAccessible::accessibleInterface(textId_)
+                   ? 0
+                   : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QAccessibleInterface* text = child(0);
+        return text != nullptr && text->rect().contains(x, y) ? text : nullptr;
+    }
+
+private:
+    mutable QAccessible::Id textId_ = 0;
+};
+
+// A link reads as one, and its press action follows it.
+class LinkAccessible final : public QAccessibleWidget {
+public:
+    explicit LinkAccessible(LinkLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return static_cast<const QLabel*>(widget())->text();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& actionName) override {
+        if (actionName == pressAction()) {
+            static_cast<LinkLabel*>(widget())->Activate();
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+// The application's style with a focus frame inside a focused push button: some styles draw
+// focus and "default button" alike, so on the default button the focus would not show.
+class KeyboardFocusStyle final : public QProxyStyle {
+public:
+    KeyboardFocusStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_PushButton && (option->state & State_HasFocus) &&
+            (option->state & State_KeyboardFocusChange)) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(*option);
+            focus.rect = subElementRect(SE_PushButtonFocusRect, option, widget);
+            focus.backgroundColor = option->palette.button().color();
+            drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+        }
+    }
+};
+
+QAccessibleInterface* QuorixAccessibleFactory(const QString&, QObject* object) {
+    if (auto* card = qobject_cast<CardImage*>(object)) {
+        return new CardAccessible(card);
+    }
+    if (auto* status = qobject_cast<StatusLineLabel*>(object)) {
+        return new StatusLineAccessible(status);
+    }
+    if (auto* label = qobject_cast<AnnouncedLabel*>(object)) {
+        return new AnnouncedLabelAccessible(label);
+    }
+    if (auto* link = qobject_cast<LinkLabel*>(object)) {
+        return new LinkAccessible(link);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString CardAccessibleName(int picture) {
+    static const std::array<const char*, 10> kValues{"Ace", "Two",   "Three", "Four", "Five",
+                                                     "Six", "Seven", "Eight", "Nine", "Ten"};
+    // The suit order of the card indices.
+    static const std::array<const char*, 4> kSuits{"clubs", "diamonds", "hearts", "spades"};
+    if (picture >= 0 && picture < kFaces) {
+        return QStringLiteral("%1 of %2")
+            .arg(QString::fromLatin1(kValues[static_cast<std::size_t>(picture / 4)]),
+                 QString::fromLatin1(kSuits[static_cast<std::size_t>(picture % 4)]));
+    }
+    if (picture >= kFaces && picture < kFaces + kBacks) {
+        return QStringLiteral("Face-down card");
+    }
+    return QStringLiteral("Used card");
+}
+
+void InstallAccessibleFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(QuorixAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+AnnouncedLabel::AnnouncedLabel(const QString& accessibleName, QWidget* parent) : QLabel(parent) {
+    InstallAccessibleFactory();
+    setAccessibleName(accessibleName);
+}
+
+void AnnouncedLabel::SetShownText(const QString& text) {
+    const QString old = this->text();
+    if (old == text) {
+        return;
+    }
+    setText(text);
+    QAccessibleTextUpdateEvent event(this, 0, old, text);
+    QAccessible::updateAccessibility(&event);
+}
+
+void ShowKeyboardFocus(QAbstractButton* button) {
+    auto* style = new KeyboardFocusStyle;
+    // The button does not own a style it is given; the style goes with it.
+    style->setParent(button);
+    button->setStyle(style);
+}
+
+LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(parent) {
+    InstallAccessibleFactory();
+    setText(text);
+}
+
+} // namespace quorix

@@ -1,0 +1,252 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the announcer tells the accessibility bus, heard there by a listener of our own: the
+// description changes of the followed object, in order, with their texts. Run inside
+// a11y_session.sh, where Qt is on the bus.
+#include "qt/announcer.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QDialog>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QtTest>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+using quorix::Announce;
+using quorix::Announcer;
+
+namespace {
+
+// One description change as the bus carried it: the object's path and the text.
+struct Told {
+    QString path;
+    QString description;
+    bool operator==(const Told&) const = default;
+};
+
+QString PathOf(QWidget* widget) {
+    return QStringLiteral("/org/a11y/atspi/accessible/") +
+           QString::number(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(widget)));
+}
+
+// A window with two buttons, the second with a tooltip (its accessible description).
+struct Window {
+    Window() {
+        auto* layout = new QVBoxLayout(&window);
+        plain = new QPushButton(QStringLiteral("Plain"), &window);
+        tipped = new QPushButton(QStringLiteral("Tipped"), &window);
+        tipped->setToolTip(QStringLiteral("Tip"));
+        layout->addWidget(plain);
+        layout->addWidget(tipped);
+        window.show();
+        window.activateWindow();
+    }
+    QWidget window;
+    QPushButton* plain;
+    QPushButton* tipped;
+};
+
+} // namespace
+
+class AnnouncerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init() { told_.clear(); }
+    void TextIsToldAndTakenBackAtOnce();
+    void OwnDescriptionWaitsForTheFocusToMove();
+    void TextsOfOnePassGoTogether();
+    void TextsWaitForSomethingToFollow();
+    void TextGoesWithTheBoxThatOpensNext();
+
+public slots:
+    // Every description change on the bus from this program.
+    void Heard(const QDBusMessage& message);
+
+private:
+    // Announces `sentinel` once what waits has gone out, waits until it has come, and returns
+    // what was told before it.
+    QList<Told> ToldUntil(const QString& sentinel);
+
+    QList<Told> told_;
+    QString ourService_;
+};
+
+void AnnouncerTest::initTestCase() {
+    // Qt reaches the accessibility bus once the event loop runs.
+    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+    QDBusConnection qtBus(QStringLiteral("a11y"));
+    QVERIFY2(qtBus.isConnected(), "Qt's connection to the accessibility bus is not there");
+    ourService_ = qtBus.baseService();
+    const QDBusReply<QString> address =
+        QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+            QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
+    QVERIFY2(address.isValid(), "no address of the accessibility bus");
+    QDBusConnection listener =
+        QDBusConnection::connectToBus(address.value(), QStringLiteral("announcer-test-listener"));
+    QVERIFY(listener.isConnected());
+    QVERIFY(listener.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
+                             QStringLiteral("PropertyChange"), this, SLOT(Heard(QDBusMessage))));
+}
+
+void AnnouncerTest::Heard(const QDBusMessage& message) {
+    const QVariantList arguments = message.arguments();
+    if (message.service() != ourService_ || arguments.size() < 4 ||
+        arguments[0].toString() != QLatin1String("accessible-description")) {
+        return;
+    }
+    told_.append({message.path(), arguments[3].value<QDBusVariant>().variant().toString()});
+}
+
+QList<Told> AnnouncerTest::ToldUntil(const QString& sentinel) {
+    // In a pass of its own, or it would be joined to what is waiting.
+    if (!QTest::qWaitFor([] { return Announcer::Instance().Pending().isEmpty(); }, 5000)) {
+        return {{QStringLiteral("-"), QStringLiteral("what waited never went out")}};
+    }
+    Announce(sentinel);
+    const auto sentinelCame = [this, &sentinel] {
+        for (const Told& t : told_) {
+            if (t.description == sentinel) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!QTest::qWaitFor(sentinelCame, 5000)) {
+        return {{QStringLiteral("-"), QStringLiteral("the sentinel never came")}};
+    }
+    QList<Told> before;
+    for (const Told& t : told_) {
+        if (t.description == sentinel) {
+            break;
+        }
+        before.append(t);
+    }
+    return before;
+}
+
+void AnnouncerTest::TextIsToldAndTakenBackAtOnce() {
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.plain->setFocus();
+    const QString plain = PathOf(w.plain);
+    // The same text twice: told twice, each time followed by the empty description the
+    // button really has, which a screen reader does not speak.
+    Announce(QStringLiteral("Seven plus three"));
+    QTRY_COMPARE(told_.size(), 2);
+    Announce(QStringLiteral("Seven plus three"));
+    const QList<Told> expected{{plain, QStringLiteral("Seven plus three")},
+                               {plain, QString()},
+                               {plain, QStringLiteral("Seven plus three")},
+                               {plain, QString()}};
+    QCOMPARE(ToldUntil(QStringLiteral("end")), expected);
+    // The button itself was never changed.
+    QCOMPARE(w.plain->accessibleDescription(), QString());
+}
+
+void AnnouncerTest::OwnDescriptionWaitsForTheFocusToMove() {
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.tipped->setFocus();
+    const QString tipped = PathOf(w.tipped);
+    // Giving back "Tip" at once would be spoken: it waits while the button has the focus. A
+    // repeat differs by a no-break space, so that it is a change again.
+    Announce(QStringLiteral("Right!"));
+    QTRY_COMPARE(told_.size(), 1);
+    Announce(QStringLiteral("Right!"));
+    QTRY_COMPARE(told_.size(), 2);
+    w.plain->setFocus();
+    const QList<Told> expected{{tipped, QStringLiteral("Right!")},
+                               {tipped, QStringLiteral("Right!\u00A0")},
+                               {tipped, QStringLiteral("Tip")}};
+    QCOMPARE(ToldUntil(QStringLiteral("end")), expected);
+    QCOMPARE(w.tipped->accessibleDescription(), QString());
+}
+
+void AnnouncerTest::TextsOfOnePassGoTogether() {
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.plain->setFocus();
+    Announce(QStringLiteral("Right!"));
+    Announce(QStringLiteral("Score 120"));
+    Announce(QStringLiteral("Right!"));
+    Announce(QString());
+    QCOMPARE(Announcer::Instance().Pending(), QStringLiteral("Right! Score 120"));
+    const QString plain = PathOf(w.plain);
+    const QList<Told> expected{{plain, QStringLiteral("Right! Score 120")}, {plain, QString()}};
+    QCOMPARE(ToldUntil(QStringLiteral("end")), expected);
+    QCOMPARE(Announcer::Instance().Pending(), QString());
+}
+
+void AnnouncerTest::TextsWaitForSomethingToFollow() {
+    // No window at all: the text waits, and goes out to the first widget that takes the
+    // focus.
+    QTRY_VERIFY(QApplication::activeWindow() == nullptr);
+    Announce(QStringLiteral("Hand 1"));
+    Announcer::Instance().Flush();
+    QCOMPARE(Announcer::Instance().Pending(), QStringLiteral("Hand 1"));
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.plain->setFocus();
+    QTRY_VERIFY(!told_.isEmpty());
+    QCOMPARE(told_.front().description, QStringLiteral("Hand 1"));
+    QCOMPARE(Announcer::Instance().Pending(), QString());
+}
+
+void AnnouncerTest::TextGoesWithTheBoxThatOpensNext() {
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.plain->setFocus();
+    // What waited and the text go together, as the description of the box that opens; a menu
+    // popping up meanwhile is not that box.
+    Announce(QStringLiteral("Right!"));
+    Announcer::Instance().AnnounceWithNextWindow(QStringLiteral("Game over, total 120."));
+    QMenu menu(&w.window);
+    menu.addAction(QStringLiteral("Item"));
+    menu.popup(w.window.geometry().center());
+    menu.hide();
+    QDialog box(&w.window);
+    box.setAccessibleDescription(QStringLiteral("Own"));
+    box.show();
+    QCOMPARE(box.accessibleDescription(), QStringLiteral("Own. Right! Game over, total 120."));
+    QVERIFY(menu.accessibleDescription().isEmpty());
+    QCOMPARE(Announcer::Instance().Pending(), QString());
+    // The next box carries nothing; nothing is said over the table either (the boxes' own
+    // description changes may be on the bus).
+    QDialog next(&w.window);
+    next.show();
+    QVERIFY(next.accessibleDescription().isEmpty());
+    const QString plain = PathOf(w.plain);
+    const auto overTheTable = [&plain](const QList<Told>& told) {
+        QList<Told> over;
+        std::copy_if(told.begin(), told.end(), std::back_inserter(over),
+                     [&plain](const Told& t) { return t.path == plain; });
+        return over;
+    };
+    QCOMPARE(overTheTable(ToldUntil(QStringLiteral("end"))), QList<Told>{});
+    box.hide();
+    next.hide();
+
+    // No box opens: the text is spoken over the table instead.
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.plain->setFocus();
+    told_.clear();
+    Announcer::Instance().AnnounceWithNextWindow(QStringLiteral("Hand over."));
+    const QList<Told> expected{{plain, QStringLiteral("Hand over.")}, {plain, QString()}};
+    QTRY_COMPARE(overTheTable(told_).size(), expected.size());
+    QCOMPARE(overTheTable(told_), expected);
+}
+
+QTEST_MAIN(AnnouncerTest)
+#include "announcer_test.moc"

@@ -1,0 +1,319 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Game review window on Qt Widgets.
+#include "windows/review_window.h"
+
+#include "qt/accessible.h"
+#include "qt/twips.h"
+
+#include <QDate>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QStringList>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace quorix {
+namespace {
+
+enum Column { kHand, kCards, kEnding, kSeconds, kHints, kPoints, kDifficulty, kSolutions };
+const QStringList kHeadings{QStringLiteral("Hand"),         QStringLiteral("Cards"),
+                            QStringLiteral("How it ended"), QStringLiteral("Seconds"),
+                            QStringLiteral("Hints"),        QStringLiteral("Points"),
+                            QStringLiteral("Difficulty"),   QStringLiteral("Solutions")};
+
+// The formula as the table judged it, without the " = 24" it showed after it.
+QString BareFormula(const std::string& formula) {
+    QString text = QString::fromStdString(formula);
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    return (equals < 0 ? text : text.left(equals)).trimmed();
+}
+
+QString EndingText(const HandRecord& hand) {
+    QString text;
+    switch (hand.ending) {
+    case HandEnding::NotPlayed:
+        return QStringLiteral("Not yet played");
+    case HandEnding::InPlay:
+        text = QStringLiteral("In play");
+        break;
+    case HandEnding::Solved:
+        text = QStringLiteral("Solved: %1").arg(BareFormula(hand.formula));
+        break;
+    case HandEnding::NoSolutionRight:
+        text = QStringLiteral("No Solution claimed, rightly");
+        break;
+    case HandEnding::SolverShown:
+        text = QStringLiteral("Solver shown");
+        break;
+    case HandEnding::HintsToTheEnd:
+        text = QStringLiteral("Hints to the end");
+        break;
+    case HandEnding::Passed:
+        text = QStringLiteral("Passed with Next");
+        break;
+    case HandEnding::Abandoned:
+        text = QStringLiteral("Left with the game");
+        break;
+    }
+    if (hand.wrongClaims == 1) {
+        text += QStringLiteral("; No Solution claimed wrongly");
+    } else if (hand.wrongClaims > 1) {
+        text += QStringLiteral("; No Solution claimed wrongly %1 times").arg(hand.wrongClaims);
+    }
+    return text;
+}
+
+QString SummaryText(const std::optional<GameRecord>& game, bool inPlay) {
+    if (!game) {
+        return QStringLiteral("No game has been played yet.");
+    }
+    QString deal = game->deal > 0 ? QStringLiteral("Deal %1").arg(game->deal)
+                                  : QStringLiteral("A deal without a number");
+    if (game->chosenDeal) {
+        deal += QStringLiteral(" (chosen)");
+    }
+    QString state;
+    const QString date = QLocale().toString(
+        QDate(game->date.year, game->date.month, game->date.day), QLocale::ShortFormat);
+    if (inPlay) {
+        state = QStringLiteral("in play, %1 points so far").arg(game->total);
+    } else if (game->finished) {
+        state = QStringLiteral("finished on %1 with %2 points").arg(date).arg(game->total);
+    } else {
+        state = QStringLiteral("left unfinished on %1 with %2 points").arg(date).arg(game->total);
+    }
+    return deal + QStringLiteral(": ") + state;
+}
+
+QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    if (text.isEmpty()) {
+        // A screen reader reads an empty cell as its column's heading alone, as if the heading
+        // were the value; the Top Ten's empty cells read the same way.
+        item->setData(Qt::AccessibleTextRole, QStringLiteral("empty"));
+    }
+    return item;
+}
+
+QListWidgetItem* Line(const QString& text, bool marked = false) {
+    auto* item = new QListWidgetItem(text);
+    if (marked) {
+        QFont font = item->font();
+        font.setUnderline(true);
+        item->setFont(font);
+    }
+    return item;
+}
+
+} // namespace
+
+FormReview::FormReview(const GameRecord& tableGame, std::filesystem::path record, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("FormReview"));
+    setWindowTitle(QStringLiteral("Game Review"));
+    setFont(SansSerifBold());
+
+    const bool fromTable = WasDealt(tableGame);
+    game_ = fromTable ? std::optional<GameRecord>(tableGame) : LastRecordedGame(record);
+    bool inPlay = false;
+    if (game_) {
+        hands_ = ReviewHands(*game_);
+        for (const ReviewedHand& hand : hands_) {
+            inPlay = inPlay || hand.hand.ending == HandEnding::InPlay;
+        }
+    }
+
+    summary_ = new QLabel(SummaryText(game_, inPlay), this);
+    summary_->setObjectName(QStringLiteral("ReviewSummary"));
+
+    handsTable_ = new QTableWidget(kHands, static_cast<int>(kHeadings.size()), this);
+    handsTable_->setObjectName(QStringLiteral("ReviewHands"));
+    handsTable_->setAccessibleName(QStringLiteral("Hands of the game"));
+    handsTable_->setHorizontalHeaderLabels(kHeadings);
+    handsTable_->verticalHeader()->hide();
+    handsTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    handsTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    handsTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the table for the solutions; the arrow keys choose a hand.
+    handsTable_->setTabKeyNavigation(false);
+    handsTable_->setWordWrap(false);
+
+    solutionsLabel_ = new QLabel(this);
+    solutionsLabel_->setObjectName(QStringLiteral("ReviewSolutionsLabel"));
+    solutions_ = new QListWidget(this);
+    solutions_->setObjectName(QStringLiteral("ReviewSolutions"));
+    solutionsLabel_->setBuddy(solutions_);
+
+    // The platform's order of a dialog's buttons, and its Tab order with them.
+    auto* buttons = new QDialogButtonBox(this);
+    playAgain_ = buttons->addButton(QStringLiteral("&Play this deal again"),
+                                    QDialogButtonBox::ActionRole);
+    playAgain_->setObjectName(QStringLiteral("PlayDealAgain"));
+    playAgain_->setAutoDefault(false);
+    playAgain_->setEnabled(false);
+    ShowKeyboardFocus(playAgain_);
+    close_ = buttons->addButton(QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
+    close_->setObjectName(QStringLiteral("ReviewClose"));
+    close_->setAutoDefault(false);
+    ShowKeyboardFocus(close_);
+    connect(playAgain_, &QPushButton::clicked, this, &FormReview::ReplayDeal);
+    connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(summary_);
+    layout->addWidget(handsTable_);
+    layout->addWidget(solutionsLabel_);
+    layout->addWidget(solutions_, 1);
+    layout->addWidget(buttons);
+
+    FillHands();
+    connect(handsTable_, &QTableWidget::currentCellChanged, this,
+            [this](int row) { ShowSolutions(row); });
+    // The last hand that has ended is the one most worth a look; before any, the first.
+    int start = 0;
+    for (const ReviewedHand& hand : hands_) {
+        if (hand.ended) {
+            start = hand.number - 1;
+        }
+    }
+    handsTable_->setCurrentCell(start, kHand);
+    ShowSolutions(start);
+    handsTable_->setFocus();
+}
+
+void FormReview::SetReplay(std::function<void(std::int32_t)> replay) {
+    replay_ = std::move(replay);
+    playAgain_->setEnabled(replay_ && game_ && game_->deal > 0);
+}
+
+void FormReview::FillHands() {
+    for (int row = 0; row < kHands; ++row) {
+        const ReviewedHand* reviewed = row < static_cast<int>(hands_.size())
+                                           ? &hands_[static_cast<std::size_t>(row)]
+                                           : nullptr;
+        const HandRecord hand = reviewed != nullptr ? reviewed->hand : HandRecord{};
+        const bool dealt = reviewed != nullptr && reviewed->dealt;
+        const bool ended = reviewed != nullptr && reviewed->ended;
+        const auto number = [](std::int64_t value) { return QString::number(value); };
+
+        handsTable_->setItem(row, kHand, Cell(number(row + 1), Qt::AlignRight));
+        QStringList values, names;
+        if (dealt) {
+            for (const CardIndex card : hand.cards) {
+                values << number(CardValue(card));
+                names << CardAccessibleName(card);
+            }
+        }
+        auto* cards = Cell(values.join(QLatin1Char(' ')));
+        // Read as the cards themselves, suits and all, as on the table.
+        cards->setData(Qt::AccessibleTextRole,
+                       dealt ? names.join(QStringLiteral(", ")) : QStringLiteral("not dealt"));
+        handsTable_->setItem(row, kCards, cards);
+        handsTable_->setItem(
+            row, kEnding,
+            Cell(reviewed != nullptr ? EndingText(hand) : QStringLiteral("Not yet played")));
+        handsTable_->setItem(row, kSeconds,
+                             Cell(ended ? number(hand.seconds) : QString(), Qt::AlignRight));
+        handsTable_->setItem(row, kHints,
+                             Cell(dealt ? number(hand.hints) : QString(), Qt::AlignRight));
+        handsTable_->setItem(row, kPoints,
+                             Cell(ended ? number(hand.points) : QString(), Qt::AlignRight));
+        // The hand on the table keeps its difficulty and its number of solutions to itself:
+        // "none" would tell the player to claim No Solution.
+        handsTable_->setItem(
+            row, kDifficulty,
+            Cell(ended ? QStringLiteral("%1 of 5").arg(reviewed->difficulty) : QString(),
+                 Qt::AlignRight));
+        handsTable_->setItem(
+            row, kSolutions,
+            Cell(ended ? number(static_cast<std::int64_t>(reviewed->solutions.size())) : QString(),
+                 Qt::AlignRight));
+    }
+    // All ten hands in sight at once, every column as wide as it needs; the ending takes what
+    // the window has to spare.
+    handsTable_->resizeColumnsToContents();
+    handsTable_->resizeRowsToContents();
+    handsTable_->horizontalHeader()->setSectionResizeMode(kEnding, QHeaderView::Stretch);
+    int width = 2 * handsTable_->frameWidth();
+    for (int column = 0; column < handsTable_->columnCount(); ++column) {
+        width += handsTable_->columnWidth(column);
+    }
+    handsTable_->setMinimumWidth(width + handsTable_->fontMetrics().averageCharWidth() * 8);
+    handsTable_->setMinimumHeight(2 * handsTable_->frameWidth() +
+                                  handsTable_->horizontalHeader()->sizeHint().height() +
+                                  kHands * handsTable_->rowHeight(0));
+}
+
+void FormReview::ShowSolutions(int row) {
+    solutions_->clear();
+    if (row < 0 || row >= static_cast<int>(hands_.size())) {
+        solutionsLabel_->setText(QStringLiteral("&Solutions"));
+        solutions_->setAccessibleName(QStringLiteral("Solutions"));
+        return;
+    }
+    const ReviewedHand& reviewed = hands_[static_cast<std::size_t>(row)];
+    const QString heading = QStringLiteral("Solutions of hand %1").arg(reviewed.number);
+    solutionsLabel_->setText(QStringLiteral("&") + heading + QStringLiteral(":"));
+    solutions_->setAccessibleName(heading);
+    if (!reviewed.dealt) {
+        solutions_->addItem(Line(QStringLiteral("This hand has not been dealt.")));
+        return;
+    }
+    if (!reviewed.ended) {
+        solutions_->addItem(Line(QStringLiteral(
+            "This hand is on the table: its solutions are shown once it has ended.")));
+        return;
+    }
+    const HandRecord& hand = reviewed.hand;
+    if (reviewed.solutions.empty()) {
+        const bool claimed = hand.ending == HandEnding::NoSolutionRight;
+        solutions_->addItem(Line(claimed ? QStringLiteral("No solution! (as you claimed)")
+                                         : QStringLiteral("No solution!"),
+                                 claimed));
+        return;
+    }
+    for (std::size_t i = 0; i < reviewed.solutions.size(); ++i) {
+        const Solution& solution = reviewed.solutions[i];
+        QString text = QString::fromStdString(solution.formula) + QStringLiteral("=24");
+        if (solution.needsFraction) {
+            text += QStringLiteral(" (needs a fraction)");
+        }
+        const bool yours = reviewed.playersSolution == i;
+        if (yours) {
+            text += QStringLiteral(" (yours)");
+        } else if (reviewed.shownSolution == i) {
+            text += hand.ending == HandEnding::SolverShown
+                        ? QStringLiteral(" (shown by the Solver)")
+                        : QStringLiteral(" (shown by the hints)");
+        }
+        solutions_->addItem(Line(text, yours));
+    }
+    if (hand.ending == HandEnding::Solved && !reviewed.playersSolution) {
+        // The game accepts a formula that passes through a value below zero; no listed
+        // solution does, so the player's own is told apart.
+        solutions_->addItem(Line(QStringLiteral("Yours, %1=24, passes through a value below "
+                                                "zero and is none of these")
+                                     .arg(BareFormula(hand.formula)),
+                                 true));
+    }
+    solutions_->setCurrentRow(0);
+}
+
+void FormReview::ReplayDeal() {
+    if (!replay_ || !game_ || game_->deal <= 0) {
+        return;
+    }
+    const std::int32_t deal = game_->deal;
+    accept();
+    replay_(deal);
+}
+
+} // namespace quorix

@@ -1,0 +1,451 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Game review and Statistics windows: what they show of a game and of the record, what they
+// hide, Play this deal again, Reset, the keyboard and the names a screen reader reads.
+#include "record/record_file.h"
+#include "windows/review_window.h"
+#include "windows/statistics_window.h"
+#include "record/tests/support.h"
+#include "windows/totals_chart.h"
+#include "solver/solutions.h"
+#include "windows/tests/find.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <vector>
+
+using namespace quorix;
+using namespace quorix::windowtest;
+using quorix::testing::FileText;
+using quorix::testing::GameOfEveryEnding;
+using quorix::testing::RecordFolder;
+using quorix::testing::WriteText;
+
+namespace {
+
+QString Cell(const QWidget& review, int row, int column) {
+    return Find<QTableWidget>(review, "ReviewHands")->item(row, column)->text();
+}
+
+QStringList Lines(const QWidget& review) {
+    QStringList lines;
+    const auto* list = Find<QListWidget>(review, "ReviewSolutions");
+    for (int i = 0; i < list->count(); ++i) {
+        lines << list->item(i)->text();
+    }
+    return lines;
+}
+
+// Every text the review shows anywhere: its cells, its solutions and its labels.
+QString EverythingShown(const QWidget& review) {
+    QStringList texts = Lines(review);
+    const auto* table = Find<QTableWidget>(review, "ReviewHands");
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            texts << table->item(row, column)->text();
+        }
+    }
+    for (const QLabel* label : review.findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    return texts.join(QLatin1Char('\n'));
+}
+
+QString AccessibleName(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
+// A hand of the given cards that ended as told.
+HandRecord Hand(std::array<CardIndex, kPositions> cards, HandEnding ending,
+                const char* formula = "", std::int64_t seconds = 0) {
+    HandRecord hand;
+    hand.cards = cards;
+    hand.ending = ending;
+    hand.formula = formula;
+    hand.seconds = seconds;
+    return hand;
+}
+
+// Hand 1 (1 2 3 4) solved as 2x3x4%1 in 9 s, hand 2 (3 3 8 8) on the table, the rest to come.
+GameRecord GameInPlay() {
+    GameRecord game;
+    game.deal = 4242;
+    game.total = 70000;
+    game.hands[0] = Hand({0, 4, 8, 12}, HandEnding::Solved, "2x3x4%1 = 24", 9);
+    game.hands[0].points = 70000;
+    game.hands[1] = Hand({9, 10, 29, 30}, HandEnding::InPlay);
+    game.hands[1].hints = 1;
+    return game;
+}
+
+// Runs `answer` on the next modal box the code under test opens, once it is there: a button
+// pressed by its access key clicks a moment after the key.
+void WhenABoxOpens(std::function<void(QWidget*)> answer) {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        if (QWidget* box = QApplication::activeModalWidget(); box != nullptr) {
+            poll->stop();
+            poll->deleteLater();
+            answer(box);
+        }
+    });
+    poll->start();
+}
+
+void Press(QWidget* box, QMessageBox::StandardButton which) {
+    auto* messageBox = qobject_cast<QMessageBox*>(box);
+    QVERIFY(messageBox != nullptr);
+    messageBox->button(which)->click();
+}
+
+} // namespace
+
+class RecordWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theHandInPlayHidesItsSolutionsAndAnEndedHandShowsThem();
+    void everyEndingIsTold();
+    void withNoGameOnTheTableTheLastRecordedGameIsShown();
+    void playThisDealAgainReplaysTheNumberShown();
+    void theReviewWorksFromTheKeyboard();
+    void statisticsShowTheRecordAndItsSkippedLines();
+    void resetEmptiesTheRecordOnlyWhenConfirmed();
+    void statisticsWorkFromTheKeyboard();
+};
+
+void RecordWindowsTest::theHandInPlayHidesItsSolutionsAndAnEndedHandShowsThem() {
+    RecordFolder folder;
+    FormReview review(GameInPlay(), folder.file());
+    QCOMPARE(Find<QLabel>(review, "ReviewSummary")->text(),
+             QStringLiteral("Deal 4242: in play, 70000 points so far"));
+
+    // Hand 1 is over: everything, and its three solutions with the player's own marked.
+    QCOMPARE(Cell(review, 0, 1), QStringLiteral("1 2 3 4"));
+    QCOMPARE(Cell(review, 0, 2), QStringLiteral("Solved: 2x3x4%1"));
+    QCOMPARE(Cell(review, 0, 3), QStringLiteral("9"));
+    QCOMPARE(Cell(review, 0, 5), QStringLiteral("70000"));
+    QCOMPARE(Cell(review, 0, 6), QStringLiteral("2 of 5"));
+    QCOMPARE(Cell(review, 0, 7), QStringLiteral("3"));
+    QCOMPARE(Find<QTableWidget>(review, "ReviewHands")->currentRow(), 0);
+    const QStringList shown = Lines(review);
+    QCOMPARE(shown.size(), 3);
+    const std::vector<Solution> solutions = Solutions(std::array{1, 2, 3, 4});
+    int yours = 0;
+    for (const QString& line : shown) {
+        const QString formula = line.section(QLatin1Char(' '), 0, 0);
+        if (line.contains(QLatin1String("(yours)"))) {
+            ++yours;
+            // 2x3x4%1 and 1x2x3x4 are one solution: the listed one is the player's form.
+            QCOMPARE(MatchSolution(formula.toStdString(), solutions),
+                     MatchSolution("2x3x4%1", solutions));
+        }
+    }
+    QCOMPARE(yours, 1);
+
+    // Hand 2 is on the table: its cards and hints, nothing that helps.
+    Find<QTableWidget>(review, "ReviewHands")->setCurrentCell(1, 0);
+    QCOMPARE(Cell(review, 1, 1), QStringLiteral("3 3 8 8"));
+    QCOMPARE(Cell(review, 1, 2), QStringLiteral("In play"));
+    QCOMPARE(Cell(review, 1, 4), QStringLiteral("1"));
+    auto* hands = Find<QTableWidget>(review, "ReviewHands");
+    for (int column : {3, 5, 6, 7}) {
+        QCOMPARE(Cell(review, 1, column), QString());
+        // Read as empty, not as the column's heading alone.
+        QCOMPARE(hands->item(1, column)->data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("empty"));
+    }
+    QVERIFY(hands->item(1, 4)->data(Qt::AccessibleTextRole).isNull());
+    QCOMPARE(Lines(review), QStringList{QStringLiteral(
+                                "This hand is on the table: its solutions are shown once it "
+                                "has ended.")});
+    const std::string only = Solutions(std::array{3, 3, 8, 8}).at(0).formula;
+    QVERIFY2(!EverythingShown(review).contains(QString::fromStdString(only)),
+             "the solution of the hand on the table shows nowhere");
+
+    // Hands to come: not even their cards.
+    Find<QTableWidget>(review, "ReviewHands")->setCurrentCell(2, 0);
+    QCOMPARE(Cell(review, 2, 1), QString());
+    QCOMPARE(Cell(review, 2, 2), QStringLiteral("Not yet played"));
+    QCOMPARE(Lines(review), QStringList{QStringLiteral("This hand has not been dealt.")});
+}
+
+void RecordWindowsTest::everyEndingIsTold() {
+    RecordFolder folder;
+    GameRecord game = GameOfEveryEnding();
+    // Real hands for the endings whose solutions the list marks.
+    game.hands[2] = Hand({12, 20, 4, 8}, HandEnding::SolverShown, "((4+6)-2)x3=24", 7);
+    game.hands[2].wrongClaims = 2;
+    game.hands[1] = Hand({0, 1, 2, 32}, HandEnding::NoSolutionRight, "No solution!", 3);
+    game.hands[5] = Hand({8, 24, 4, 28}, HandEnding::Solved, "(3-7)x(2-8) = 24", 20);
+    FormReview review(game, folder.file());
+    QCOMPARE(Find<QLabel>(review, "ReviewSummary")->text(),
+             QStringLiteral("Deal 11982 (chosen): left unfinished on %1 with 140000 points")
+                 .arg(QLocale().toString(QDate(2026, 12, 30), QLocale::ShortFormat)));
+    const QStringList endings{QStringLiteral("Solved: 1x2x3x4"),
+                              QStringLiteral("No Solution claimed, rightly"),
+                              QStringLiteral("Solver shown; No Solution claimed wrongly 2 times"),
+                              QStringLiteral("Hints to the end"),
+                              QStringLiteral("Passed with Next"),
+                              QStringLiteral("Solved: (3-7)x(2-8)"),
+                              QStringLiteral("Passed with Next"),
+                              QStringLiteral("Left with the game"),
+                              QStringLiteral("Not yet played"),
+                              QStringLiteral("Not yet played")};
+    for (int row = 0; row < kHands; ++row) {
+        QCOMPARE(Cell(review, row, 2), endings[row]);
+    }
+    auto* hands = Find<QTableWidget>(review, "ReviewHands");
+    hands->setCurrentCell(1, 0);
+    QCOMPARE(Lines(review), QStringList{QStringLiteral("No solution! (as you claimed)")});
+    hands->setCurrentCell(2, 0);
+    QCOMPARE(Lines(review).filter(QStringLiteral("(shown by the Solver)")).size(), 1);
+    QVERIFY(Lines(review).filter(QStringLiteral("(shown by the Solver)"))[0].startsWith(
+        QStringLiteral("(4+6-2)x3=24")));
+    hands->setCurrentCell(5, 0);
+    QVERIFY(Lines(review).filter(QStringLiteral("(yours)")).isEmpty());
+    QCOMPARE(Lines(review).last(), QStringLiteral("Yours, (3-7)x(2-8)=24, passes through a value "
+                                                  "below zero and is none of these"));
+}
+
+void RecordWindowsTest::withNoGameOnTheTableTheLastRecordedGameIsShown() {
+    RecordFolder folder;
+    {
+        FormReview review(GameRecord{}, folder.file());
+        QCOMPARE(Find<QLabel>(review, "ReviewSummary")->text(),
+                 QStringLiteral("No game has been played yet."));
+        review.SetReplay([](std::int32_t) { QFAIL("nothing to replay"); });
+        QVERIFY(!Find<QPushButton>(review, "PlayDealAgain")->isEnabled());
+    }
+    GameRecord older = GameOfEveryEnding();
+    older.deal = 5;
+    GameRecord last = GameOfEveryEnding();
+    last.deal = 6;
+    last.finished = true;
+    QCOMPARE(AppendGame(older, folder.file()), std::string());
+    QCOMPARE(AppendGame(last, folder.file()), std::string());
+    WriteText(folder.file(), FileText(folder.file()) + "torn {\"version\":1,");
+    FormReview review(GameRecord{}, folder.file());
+    QVERIFY(review.Game().has_value());
+    QVERIFY(*review.Game() == last);
+    QVERIFY(Find<QLabel>(review, "ReviewSummary")
+                ->text()
+                .startsWith(QStringLiteral("Deal 6 (chosen): finished on ")));
+    QCOMPARE(Cell(review, 0, 2), QStringLiteral("Solved: 1x2x3x4"));
+}
+
+void RecordWindowsTest::playThisDealAgainReplaysTheNumberShown() {
+    RecordFolder folder;
+    FormReview review(GameInPlay(), folder.file());
+    auto* again = Find<QPushButton>(review, "PlayDealAgain");
+    QVERIFY2(!again->isEnabled(), "nothing to replay it with yet");
+    std::vector<std::int32_t> replayed;
+    review.SetReplay([&](std::int32_t deal) { replayed.push_back(deal); });
+    QVERIFY(again->isEnabled());
+    review.show();
+    QTest::mouseClick(again, Qt::LeftButton);
+    QCOMPARE(replayed, std::vector<std::int32_t>{4242});
+    QVERIFY(Find<QLabel>(review, "ReviewSummary")->text().startsWith(QStringLiteral("Deal 4242")));
+    QVERIFY(!review.isVisible());
+    QCOMPARE(review.result(), int(QDialog::Accepted));
+
+    GameRecord unnumbered = GameInPlay();
+    unnumbered.deal = 0; // recorded before deals had numbers
+    FormReview old(unnumbered, folder.file());
+    old.SetReplay([&](std::int32_t deal) { replayed.push_back(deal); });
+    QVERIFY(!Find<QPushButton>(old, "PlayDealAgain")->isEnabled());
+    QVERIFY(Find<QLabel>(old, "ReviewSummary")
+                ->text()
+                .startsWith(QStringLiteral("A deal without a number")));
+}
+
+void RecordWindowsTest::theReviewWorksFromTheKeyboard() {
+    RecordFolder folder;
+    FormReview review(GameInPlay(), folder.file());
+    std::vector<std::int32_t> replayed;
+    review.SetReplay([&](std::int32_t deal) { replayed.push_back(deal); });
+    review.show();
+    QVERIFY(QTest::qWaitForWindowActive(&review));
+    auto* hands = Find<QTableWidget>(review, "ReviewHands");
+    QCOMPARE(QApplication::focusWidget(), hands);
+
+    // The arrow keys choose a hand; its solutions follow.
+    QTest::keyClick(hands, Qt::Key_Down);
+    QCOMPARE(hands->currentRow(), 1);
+    QVERIFY(Lines(review).join(QString()).contains(QLatin1String("on the table")));
+    QTest::keyClick(hands, Qt::Key_Up);
+    QCOMPARE(Lines(review).size(), 3);
+
+    // Tab leaves the table and goes round every control.
+    const char* order[] = {"ReviewSolutions", "PlayDealAgain", "ReviewClose", "ReviewHands"};
+    for (const char* name : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+    }
+
+    // Every control has a name to be read by; the cards are read as cards.
+    for (const char* name :
+         {"ReviewSummary", "ReviewHands", "ReviewSolutions", "PlayDealAgain", "ReviewClose"}) {
+        QVERIFY2(!AccessibleName(Find<QWidget>(review, name)).isEmpty(), name);
+    }
+    QCOMPARE(AccessibleName(Find<QWidget>(review, "PlayDealAgain")),
+             QStringLiteral("Play this deal again"));
+    QCOMPARE(AccessibleName(Find<QWidget>(review, "ReviewSolutions")),
+             QStringLiteral("Solutions of hand 1"));
+    QCOMPARE(hands->item(0, 1)->data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Ace of clubs, Two of clubs, Three of clubs, Four of clubs"));
+
+    // Alt+P plays the deal again; Escape closes a review without doing anything.
+    QTest::keyClick(review.windowHandle(), Qt::Key_P, Qt::AltModifier);
+    QTRY_COMPARE(replayed, std::vector<std::int32_t>{4242});
+    QVERIFY(!review.isVisible());
+    FormReview another(GameInPlay(), folder.file());
+    another.show();
+    QVERIFY(QTest::qWaitForWindowActive(&another));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!another.isVisible());
+    QCOMPARE(another.result(), int(QDialog::Rejected));
+}
+
+void RecordWindowsTest::statisticsShowTheRecordAndItsSkippedLines() {
+    RecordFolder folder;
+    GameRecord left = GameOfEveryEnding(); // unfinished: its hands count, its total not
+    GameRecord first = GameOfEveryEnding();
+    first.finished = true;
+    first.total = 90000;
+    GameRecord second = first;
+    second.total = 40001;
+    second.hands[0].seconds = 2;
+    second.hands[0].cards = {36, 37, 38, 39};
+    for (const GameRecord& game : {left, first, second}) {
+        QCOMPARE(AppendGame(game, folder.file()), std::string());
+    }
+    WriteText(folder.file(), FileText(folder.file()) + "garbage\n{\"version\":9}\n");
+    FormStatistics statistics(folder.file());
+    const struct {
+        const char* name;
+        const char* text;
+    } expected[] = {
+        {"GamesFinished", "2, and 1 left unfinished"},
+        {"BestTotal", "90000"},
+        {"MeanTotal", "65000"}, // 65000.5, to the even
+        {"RecentMeanTotal", "65000 (of 2 games)"},
+        {"HandsSolved", "3"},
+        {"NoSolutionClaims", "3 right, 3 wrong"},
+        {"SolverUses", "3 times"},
+        {"HintsTaken", "21"},
+        {"FastestSolvedHand", "2 seconds (10 10 10 10)"},
+        {"MeanSolvedSeconds", "2.7"},
+    };
+    for (const auto& figure : expected) {
+        QCOMPARE(Find<QLabel>(statistics, figure.name)->text(), QString::fromLatin1(figure.text));
+    }
+    // A screen reader hears the figures as the window opens, in the window's description.
+    const QString spoken = statistics.accessibleDescription();
+    QVERIFY2(spoken.startsWith(QLatin1String("Games finished: 2, and 1 left unfinished. Best "
+                                             "total: 90000. Mean total: 65000.")),
+             qPrintable(spoken));
+    QVERIFY2(spoken.endsWith(QLatin1String("Mean seconds of a solved hand: 2.7.")),
+             qPrintable(spoken));
+    auto* chart = Find<TotalsChart>(statistics, "TotalsChart");
+    QCOMPARE(chart->Totals(), (std::vector<std::int64_t>{90000, 40001}));
+    QCOMPARE(chart->accessibleDescription(), QStringLiteral("Oldest first: 90000, 40001"));
+    const QString note = Find<QLabel>(statistics, "RecordNote")->text();
+    QVERIFY2(note.contains(QLatin1String("1 line of the record could not be read")),
+             qPrintable(note));
+    QVERIFY2(note.contains(QLatin1String("1 game recorded by a newer version of Quorix is kept")),
+             qPrintable(note));
+
+    // A record that cannot be read at all says so, and shows nothing.
+    RecordFolder blocked;
+    std::filesystem::create_directories(blocked.file());
+    FormStatistics unreadable(blocked.file());
+    QCOMPARE(Find<QLabel>(unreadable, "GamesFinished")->text(), QStringLiteral("0"));
+    QVERIFY(Find<QLabel>(unreadable, "RecordNote")
+                ->text()
+                .startsWith(QStringLiteral("The record could not be read: ")));
+}
+
+void RecordWindowsTest::resetEmptiesTheRecordOnlyWhenConfirmed() {
+    RecordFolder folder;
+    GameRecord game = GameOfEveryEnding();
+    game.finished = true;
+    QCOMPARE(AppendGame(game, folder.file()), std::string());
+    WriteText(folder.file(), FileText(folder.file()) + "garbage\n");
+    const std::string before = FileText(folder.file());
+    FormStatistics statistics(folder.file());
+    statistics.show();
+    auto* reset = Find<QPushButton>(statistics, "ResetRecord");
+
+    QString asked;
+    WhenABoxOpens([&](QWidget* box) {
+        asked = box->objectName();
+        Press(box, QMessageBox::No);
+    });
+    QTest::mouseClick(reset, Qt::LeftButton);
+    QCOMPARE(asked, QStringLiteral("ConfirmReset"));
+    QCOMPARE(FileText(folder.file()), before);
+    QCOMPARE(Find<QLabel>(statistics, "GamesFinished")->text(), QStringLiteral("1"));
+
+    WhenABoxOpens([](QWidget* box) { Press(box, QMessageBox::Yes); });
+    QTest::mouseClick(reset, Qt::LeftButton);
+    QCOMPARE(FileText(folder.file()), std::string());
+    QCOMPARE(Find<QLabel>(statistics, "GamesFinished")->text(), QStringLiteral("0"));
+    QCOMPARE(Find<QLabel>(statistics, "BestTotal")->text(), QStringLiteral("none yet"));
+    QVERIFY(statistics.accessibleDescription().contains(QLatin1String("Best total: none yet.")));
+    QVERIFY(Find<TotalsChart>(statistics, "TotalsChart")->Totals().empty());
+    QVERIFY(Find<QLabel>(statistics, "RecordNote")->text().isEmpty());
+}
+
+void RecordWindowsTest::statisticsWorkFromTheKeyboard() {
+    RecordFolder folder;
+    QCOMPARE(AppendGame(GameOfEveryEnding(), folder.file()), std::string());
+    const std::string before = FileText(folder.file());
+    FormStatistics statistics(folder.file());
+    statistics.show();
+    QVERIFY(QTest::qWaitForWindowActive(&statistics));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("StatisticsClose"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("TotalsChart"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ResetRecord"));
+
+    // Alt+R asks; No is the box's default, so Enter keeps the record.
+    QString defaultAnswer;
+    WhenABoxOpens([&](QWidget* box) {
+        defaultAnswer = qobject_cast<QMessageBox*>(box)->defaultButton()->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::keyClick(statistics.windowHandle(), Qt::Key_R, Qt::AltModifier);
+    QTRY_VERIFY(!defaultAnswer.isEmpty());
+    QCOMPARE(defaultAnswer.remove(QLatin1Char('&')), QStringLiteral("No"));
+    QCOMPARE(FileText(folder.file()), before);
+
+    for (const char* name :
+         {"GamesFinished", "BestTotal", "MeanTotal", "RecentMeanTotal", "HandsSolved",
+          "NoSolutionClaims", "SolverUses", "HintsTaken", "FastestSolvedHand", "MeanSolvedSeconds",
+          "TotalsChart", "ResetRecord", "StatisticsClose"}) {
+        QVERIFY2(!AccessibleName(Find<QWidget>(statistics, name)).isEmpty(), name);
+    }
+    // A figure is read under its caption, with the figure itself as the text.
+    auto* games = QAccessible::queryAccessibleInterface(Find<QWidget>(statistics, "GamesFinished"));
+    QCOMPARE(games->text(QAccessible::Name), QStringLiteral("Games finished"));
+    QCOMPARE(games->textInterface()->text(0, -1), QStringLiteral("0, and 1 left unfinished"));
+    auto* chart = QAccessible::queryAccessibleInterface(Find<QWidget>(statistics, "TotalsChart"));
+    QCOMPARE(chart->role(), QAccessible::Chart);
+    QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("Totals of the last games"));
+
+    QTest::keyClick(&statistics, Qt::Key_Escape);
+    QVERIFY(!statistics.isVisible());
+}
+
+QTEST_MAIN(RecordWindowsTest)
+#include "record_windows_test.moc"
