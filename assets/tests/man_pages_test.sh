@@ -18,9 +18,9 @@ fail() {
 
 # The page as a reader sees it, without formatting, wide enough that no line is broken. man
 # picks the UTF-8 device from the locale and, writing to a pipe, leaves out bold and italics
-# itself; a device named with -T would be taken as asked for as it is, so the line length would
-# stay 80 and the groff of Debian 13 would write bold and italics as terminal escapes. Any overstrike
-# left (GROFF_NO_SGR: never escapes) goes in col.
+# itself; with a device named by -T it would keep the line length at 80, and the groff of
+# Debian 13 would write bold and italics as terminal escapes. Any overstrike left goes in col
+# (GROFF_NO_SGR: never escapes).
 render() {
     local warnings=$work/$(basename "$1").warnings
     env -u MAN_KEEP_FORMATTING GROFF_NO_SGR=1 MANWIDTH=200 LC_ALL=C.UTF-8 \
