@@ -18,6 +18,18 @@ packages=(
   orca speech-dispatcher openbox procps
 )
 
+# Qt's SVG image plugin, which draws the cards at pixel ratios other than 1 and 2, comes with
+# libqt6svg6 up to Debian 12 and in a package of its own from Debian 13 on (testing and unstable
+# name no version); elsewhere the package lists tell.
+. /etc/os-release
+if [ "${ID:-}" = debian ]; then
+  if [ -z "${VERSION_ID:-}" ] || [ "${VERSION_ID%%.*}" -ge 13 ]; then
+    packages+=(qt6-svg-plugins)
+  fi
+elif apt-cache show qt6-svg-plugins >/dev/null 2>&1; then
+  packages+=(qt6-svg-plugins)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

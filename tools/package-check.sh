@@ -38,12 +38,19 @@ echo "== $(basename "$deb")"
 dpkg-deb --field "$deb" Package Version Architecture Depends Recommends
 dpkg-deb --contents "$deb" | awk '{ print $1, $6 }'
 # What the game opens at run time, which dpkg-shlibdeps cannot see, must be named by hand: the
-# SVG image plugin for unusual pixel ratios. The SoundFont only serves a replaced music file, so
-# it is recommended and not required.
-# The FLAC library's package carries its soname (libflac12 on Debian 12, libflac14 on 13).
+# SVG image plugin for unusual pixel ratios, by the package that holds it on this release
+# (libqt6svg6 on Debian 12, qt6-svg-plugins from Debian 13 on). The SoundFont only serves a
+# replaced music file, so it is recommended and not required.
 depends=$(dpkg-deb --field "$deb" Depends)
-for needed in libqt6svg6 libqt6gui6 libsdl2-mixer-2.0-0 'libflac[0-9]*'; do
-    [[ ", $depends," == *", "$needed[\ ,]* ]] || fail "Depends lacks $needed: $depends"
+svg_plugin=$(dpkg-query -S '*/qt6/plugins/imageformats/libqsvg.so' 2>/dev/null | cut -d: -f1 |
+    head -n1) || true
+[ -n "$svg_plugin" ] || fail "Qt's SVG image plugin is not installed here (qt6-svg-plugins)"
+# libFLAC, which the audio module links, goes by its soname's number: libflac12, libflac14.
+flac=$(dpkg-query -S '*/libFLAC.so.[0-9]*' 2>/dev/null | cut -d: -f1 | head -n1) || true
+[ -n "$flac" ] || fail "libFLAC is not installed here"
+# Each name may stand alone or as one of alternatives.
+for needed in "$svg_plugin" libqt6gui6 libsdl2-mixer-2.0-0 "$flac"; do
+    [[ ", ${depends//|/,}," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 [[ ", $depends," != *", timgm6mb-soundfont"[\ ,]* ]] ||
     fail "Depends holds the SoundFont, which the recorded music does not need: $depends"

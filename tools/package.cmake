@@ -50,11 +50,13 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORIX_HOME_PAGE}")
 # which the audio module checks the recording. What is opened only at run time no tool can see:
 # Qt's xcb platform plugin ships in libqt6gui6, which the program links. The pictures come
 # pre-rendered for pixel ratios 1 and 2; any other ratio draws them through Qt's SVG image
-# plugin, which libqt6svg6 holds and which the program does not link. The General MIDI
-# SoundFont is only recommended: the music plays from its recording, and the SoundFont serves
-# only a MIDI file that is no longer the one recorded.
+# plugin, which the program does not link. Debian 12 ships the plugin in libqt6svg6; from
+# 6.7.2-5 on (Debian 13) it has a package of its own, qt6-svg-plugins, which libqt6svg6 does
+# not bring, and without which a screen at 150 % shows every card scaled from the 200 % picture.
+# The General MIDI SoundFont is only recommended: the music plays from its recording, and the
+# SoundFont serves only a MIDI file that is no longer the one recorded.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-svg-plugins | libqt6svg6 (<< 6.7.2-5~)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "timgm6mb-soundfont")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

@@ -18,6 +18,7 @@
 // The same tune, SoundFont and libraries give the same file, byte for byte.
 #include "media/recording.h"
 
+#include <SDL_mixer.h>
 #include <fluidsynth.h>
 
 #include <FLAC/metadata.h>
@@ -40,9 +41,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// SDL_mixer 2.6 sets the synthesizer's gain to 1.2 at full music volume (FluidSynth's own
-// default is 0.2), and the game never turns the music volume down.
+// The synthesizer's gain that SDL_mixer sets at full music volume, and the game never turns the
+// music volume down: 1.2 up to SDL_mixer 2.6, 1.0 from 2.8 on (FluidSynth's own default is 0.2).
+// The recording is the music of the SDL_mixer it is built with, as that one plays the tune.
+#if SDL_MIXER_VERSION_ATLEAST(2, 8, 0)
+constexpr float kGain = 1.0f;
+#else
 constexpr float kGain = 1.2f;
+#endif
 // The voices the game's synthesizer had: the shipped tune needs about 50 at its busiest.
 constexpr int kPolyphony = 64;
 // How long past the tune's end the tail is looked for. The shipped tune's falls to FluidSynth's

@@ -16,10 +16,15 @@ fail() {
     status=1
 }
 
-# The page as a reader sees it, without formatting, wide enough that no line is broken.
+# The page as a reader sees it, without formatting, wide enough that no line is broken. man
+# picks the UTF-8 device from the locale and, writing to a pipe, leaves out bold and italics
+# itself; with a device named by -T it would keep the line length at 80, and the groff of
+# Debian 13 would write bold and italics as terminal escapes. Any overstrike left goes in col
+# (GROFF_NO_SGR: never escapes).
 render() {
     local warnings=$work/$(basename "$1").warnings
-    MANWIDTH=200 LC_ALL=C.UTF-8 man --warnings -l -Tutf8 "$1" 2>"$warnings" | col -bx
+    env -u MAN_KEEP_FORMATTING GROFF_NO_SGR=1 MANWIDTH=200 LC_ALL=C.UTF-8 \
+        man --warnings -l "$1" 2>"$warnings" | col -bx
     [ ! -s "$warnings" ] || fail "$1: $(cat "$warnings")"
 }
 render "$man_folder/quorix.6" >"$work/quorix.txt"

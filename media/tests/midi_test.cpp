@@ -96,7 +96,10 @@ private slots:
     }
 
     // The recording is what SDL_mixer's MIDI player plays from the tune, sample for sample: the
-    // build's synthesizer is set up as SDL_mixer's and renders in the device's steps.
+    // build's synthesizer is set up as SDL_mixer's and renders in the device's steps. The player
+    // is the one of the SDL_mixer this runs with, the one the build recorded for: releases set
+    // the synthesizer up differently (2.8 plays at a lower gain than 2.6), and each release's
+    // recording is the music that release plays.
     void theRecordingSoundsAsTheMidiPlayerPlaysTheTune() {
         const auto file = DecodeFlac(kRecording);
         QVERIFY(!file.empty());

@@ -3,6 +3,7 @@
 #include "qt/cardart.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -61,7 +62,8 @@ double Luminance(const QImage& image, int cx, int cy) {
 }
 
 // The drawing of `full` logical size as the SVG renderer paints it at `dpr`: its top left
-// `part`.
+// `part`. The renderer is the one of the Qt this runs with, as is the program's image plugin:
+// the pictures are compared with what that release draws, not with a stored copy.
 QImage DrawnFromSvg(const QString& path, QSize full, QSize part, qreal dpr) {
     QSvgRenderer renderer(path);
     QImage image(qRound(full.width() * dpr), qRound(full.height() * dpr),
@@ -163,6 +165,11 @@ private slots:
     void picturesAreTheirDrawings() {
         QFETCH(int, index);
         QFETCH(qreal, dpr);
+        // Without the plugin the window shows the nearest pre-rendered picture scaled, a softer
+        // one: an installation in that state lacks a package the game depends on.
+        QVERIFY2(dpr == 1.0 || dpr == 2.0 || QImageReader::supportedImageFormats().contains("svg"),
+                 "Qt's SVG image plugin is not installed (libqt6svg6 holds it up to Debian 12, "
+                 "qt6-svg-plugins from Debian 13 on)");
         QImage shown;
         QImage drawn;
         if (index < 0) {
