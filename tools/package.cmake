@@ -52,10 +52,12 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORIX_HOME_PAGE}")
 # pre-rendered for pixel ratios 1 and 2; any other ratio draws them through Qt's SVG image
 # plugin, which libqt6svg6 holds and which the program does not link. The General MIDI
 # SoundFont is only recommended: the music plays from its recording, and the SoundFont serves
-# only a MIDI file that is no longer the one recorded.
+# only a MIDI file that is no longer the one recorded. Qt's Wayland platform plugin is
+# recommended: without it the game runs on a Wayland desktop through XWayland, scaled up and
+# blurred at fractional scales, rather than as the desktop's own client.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "timgm6mb-soundfont")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "timgm6mb-soundfont, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)
