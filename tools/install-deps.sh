@@ -6,16 +6,19 @@ set -euo pipefail
 
 # The music is recorded at build time: libfluidsynth-dev and timgm6mb-soundfont synthesise the
 # tune, libflac-dev encodes the recording (and the game checks it with libFLAC). The SoundFont
-# also plays a replaced tune, in the game and in the tests.
+# also plays a replaced tune, in the game and in the tests. qt6-wayland makes the game a native
+# client of a Wayland desktop; sway, wtype and grim are the desktop, keyboard and camera of the
+# test that plays it there.
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-wayland
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev libflac-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick xauth x11-utils fonts-dejavu-core
   dpkg-dev fakeroot file lintian desktop-file-utils appstream inotify-tools libxml2-utils man-db
   dbus at-spi2-core python3-pyatspi
   orca speech-dispatcher openbox procps
+  sway wtype grim
 )
 
 # Qt's SVG image plugin, which draws the cards at pixel ratios other than 1 and 2, comes with

@@ -57,6 +57,8 @@ done
 recommends=$(dpkg-deb --field "$deb" Recommends)
 [[ ", $recommends," == *", timgm6mb-soundfont"[\ ,]* ]] ||
     fail "Recommends lacks timgm6mb-soundfont: $recommends"
+[[ ", $recommends," == *", qt6-wayland"[\ ,]* ]] ||
+    fail "Recommends lacks qt6-wayland, without which a Wayland desktop runs the game through XWayland: $recommends"
 
 echo "== lintian"
 # Errors fail the check; the warnings that remain are explained in the packaging notes.

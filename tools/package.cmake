@@ -54,10 +54,12 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORIX_HOME_PAGE}")
 # 6.7.2-5 on (Debian 13) it has a package of its own, qt6-svg-plugins, which libqt6svg6 does
 # not bring, and without which a screen at 150 % shows every card scaled from the 200 % picture.
 # The General MIDI SoundFont is only recommended: the music plays from its recording, and the
-# SoundFont serves only a MIDI file that is no longer the one recorded.
+# SoundFont serves only a MIDI file that is no longer the one recorded. Qt's Wayland platform
+# plugin is recommended: without it the game runs on a Wayland desktop through XWayland, scaled
+# up and blurred at fractional scales, rather than as the desktop's own client.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-svg-plugins | libqt6svg6 (<< 6.7.2-5~)")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "timgm6mb-soundfont")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "timgm6mb-soundfont, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)
