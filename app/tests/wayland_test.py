@@ -154,6 +154,19 @@ class Session:
         self.own(path)
         return path
 
+    def game_for_player(self, quorix):
+        """The game where the player can run it: a build below a folder only root may enter
+        (root's home, say) is copied with what the program looks for beside itself."""
+        if not self.user:
+            return quorix
+        folder = self.folder("game")
+        beside = os.path.dirname(os.path.abspath(quorix))
+        for name in (os.path.basename(quorix), "libquorix_audio.so", "quorix.abc",
+                     "quorix.flac", "readme.txt"):
+            if os.path.exists(os.path.join(beside, name)):
+                shutil.copy2(os.path.join(beside, name), folder)
+        return os.path.join(folder, os.path.basename(quorix))
+
     def command(self, argv, **env):
         """`argv` as the player, in an environment of only `env`, the runtime folder and home."""
         full = {"PATH": "/usr/local/bin:/usr/bin:/bin", "HOME": self.home,
@@ -553,6 +566,7 @@ def main():
     session = Session(work)
     status = 0
     try:
+        quorix = session.game_for_player(quorix)
         session.start_xvfb()
         session.start_sway()
         check_window_system(session, quorix)
