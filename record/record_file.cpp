@@ -164,6 +164,37 @@ std::optional<HandRecord> HandFrom(const QJsonValue& value) {
     return hand;
 }
 
+// Whether `line` holds a control character (U+0000 to U+001F) that JSON does not allow: any
+// inside a string, where it must be written escaped ("\u0000"), and any but a blank between
+// the tokens. The parser takes some of them without a word, so the line is looked at first: a
+// NUL or a tab in a formula is damage, not a game.
+bool HasForbiddenControl(std::string_view line) {
+    bool inString = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (inString) {
+            if (c < 0x20) {
+                return true;
+            }
+            if (c == '\\') {
+                // What follows a backslash is escaped, never the string's end; raw, it is no
+                // escape at all.
+                if (i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) < 0x20) {
+                    return true;
+                }
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string Why(const std::string& what, const std::filesystem::path& file,
                 const std::string& reason) {
     return "cannot " + what + " " + file.string() + ": " + reason;
@@ -199,6 +230,9 @@ std::string EncodeGameLine(const GameRecord& game) {
 
 DecodedLine DecodeGameLine(std::string_view line) {
     DecodedLine decoded;
+    if (HasForbiddenControl(line)) {
+        return decoded;
+    }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(
         QByteArray(line.data(), static_cast<qsizetype>(line.size())), &error);

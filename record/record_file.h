@@ -40,8 +40,9 @@ struct DecodedLine {
     GameRecord game;
 };
 
-/// Reads one line of the record (without its line end). Only a line with every field of this
-/// version in range is a game.
+/// Reads one line of the record (without its line end). Only a line that is JSON as written
+/// (no raw control character in it, U+0000 to U+001F, but blanks between the fields) with every
+/// field of this version in range is a game.
 DecodedLine DecodeGameLine(std::string_view line);
 
 /// What the record holds.

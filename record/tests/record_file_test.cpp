@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -35,6 +36,13 @@ QString Edited(const char* from, const char* to) {
     return line.replace(at, static_cast<qsizetype>(std::strlen(from)), QLatin1String(to));
 }
 
+// The line of a game as this version writes it, its first formula ending in `raw` as it stands,
+// unescaped.
+QString FormulaEndingIn(QChar raw) {
+    QString line = Edited("\"1x2x3x4 = 24\"", "\"1x2x3x4 = 24@\"");
+    return line.replace(QLatin1Char('@'), raw);
+}
+
 // What a message file received.
 std::string Contents(std::FILE* file) {
     std::fflush(file);
@@ -55,6 +63,7 @@ private slots:
     void linesThatAreNoGame_data();
     void linesThatAreNoGame();
     void damagedAndNewerLinesAreSkippedAndKept();
+    void aRawControlCharacterDamagesItsLine();
     void anAppendAfterATornLineKeepsBoth();
     void placesThatCannotHoldTheRecord_data();
     void placesThatCannotHoldTheRecord();
@@ -111,6 +120,22 @@ void RecordFileTest::linesThatAreNoGame_data() {
     QTest::newRow("month 13") << Edited("2026-12-30", "2026-13-30") << LineKind::Unreadable;
     QTest::newRow("nine hands") << Edited("{\"ending\":\"notPlayed\"},", "")
                                 << LineKind::Unreadable;
+    // JSON holds control characters in a string only escaped; raw, the line is damaged.
+    QTest::newRow("a raw NUL in a formula") << FormulaEndingIn(QChar(0)) << LineKind::Unreadable;
+    QTest::newRow("a raw tab in a formula") << FormulaEndingIn(QChar(9)) << LineKind::Unreadable;
+    QTest::newRow("a raw CR in a formula") << FormulaEndingIn(QChar(13)) << LineKind::Unreadable;
+    QTest::newRow("a raw U+001F in a formula")
+        << FormulaEndingIn(QChar(0x1F)) << LineKind::Unreadable;
+    QTest::newRow("a raw NUL after an escape")
+        << Edited("\"1x2x3x4 = 24\"", "\"1x2x3x4 = 24\\@\"").replace(QLatin1Char('@'), QChar(0))
+        << LineKind::Unreadable;
+    QTest::newRow("a raw NUL between fields")
+        << Edited(",\"version\":1", ",\"version\":1@").replace(QLatin1Char('@'), QChar(0))
+        << LineKind::Unreadable;
+    QTest::newRow("an escaped NUL, tab and CR in a formula")
+        << Edited("\"1x2x3x4 = 24\"", "\"1x2x3x4 = 24\\u0000\\t\\r\"") << LineKind::Game;
+    QTest::newRow("blanks and tabs between fields")
+        << Edited(",\"version\":1", " ,\t\"version\" :\t1\r") << LineKind::Game;
 }
 
 void RecordFileTest::linesThatAreNoGame() {
@@ -143,6 +168,31 @@ void RecordFileTest::damagedAndNewerLinesAreSkippedAndKept() {
     QCOMPARE(after.unreadableLines, 2);
     QCOMPARE(after.newerLines, 1);
     QCOMPARE(LastRecordedGame(folder.file())->deal, 77);
+}
+
+void RecordFileTest::aRawControlCharacterDamagesItsLine() {
+    // A formula whose text ends in a raw NUL byte, as a stray write might leave it.
+    RecordFolder folder;
+    const std::string game = EncodeGameLine(GameOfEveryEnding());
+    std::string damaged = game;
+    damaged.insert(damaged.find("1x2x3x4 = 24") + 12, 1, '\0');
+    const std::string text = damaged + "\n" + game + "\n";
+    WriteText(folder.file(), text);
+    const RecordContents contents = ReadRecord(folder.file());
+    QCOMPARE(contents.games.size(), std::size_t{1});
+    QCOMPARE(contents.unreadableLines, 1);
+    QVERIFY(contents.games[0] == GameOfEveryEnding());
+    QCOMPARE(AppendGame(GameOfEveryEnding(), folder.file()), std::string());
+    QVERIFY2(FileText(folder.file()).starts_with(text), "the damaged line is kept as it was");
+
+    // A formula that holds a control character is written escaped and comes back whole.
+    GameRecord odd = GameOfEveryEnding();
+    odd.hands[0].formula = std::string("1x2\0x3\tx4\r\x1f", 12);
+    const std::string line = EncodeGameLine(odd);
+    QVERIFY(std::none_of(line.begin(), line.end(),
+                         [](char c) { return static_cast<unsigned char>(c) < 0x20; }));
+    QCOMPARE(DecodeGameLine(line).kind, LineKind::Game);
+    QVERIFY(DecodeGameLine(line).game == odd);
 }
 
 void RecordFileTest::anAppendAfterATornLineKeepsBoth() {
