@@ -2,8 +2,8 @@
 // The record of the player's games as JSON lines: writing, reading, appending and emptying.
 #include "record/record_file.h"
 
-#include "topten/topten_file.h"
 #include "base/player_folder.h"
+#include "topten/topten_file.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -145,14 +145,14 @@ std::optional<HandRecord> HandFrom(const QJsonValue& value) {
         hand.cards[static_cast<std::size_t>(k)] = static_cast<CardIndex>(*card);
     }
     const QJsonValue formula = object.value(QStringLiteral("formula"));
-    const auto seconds = WholeNumber(object.value(QStringLiteral("seconds")), 0, kLargestExact);
-    const auto hints =
-        WholeNumber(object.value(QStringLiteral("hints")), 0, std::numeric_limits<int>::max());
-    const auto wrongClaims = WholeNumber(object.value(QStringLiteral("wrongClaims")), 0,
-                                         std::numeric_limits<int>::max());
-    const auto points = WholeNumber(object.value(QStringLiteral("points")),
-                                    std::numeric_limits<std::int32_t>::min(),
-                                    std::numeric_limits<std::int32_t>::max());
+    // Each field within what a game can produce, so that a figure drawn from the record is
+    // one a game could show.
+    const auto seconds =
+        WholeNumber(object.value(QStringLiteral("seconds")), 0, kLongestHandSeconds);
+    const auto hints = WholeNumber(object.value(QStringLiteral("hints")), 0, kMostHintsInAHand);
+    const auto wrongClaims =
+        WholeNumber(object.value(QStringLiteral("wrongClaims")), 0, kMostWrongClaimsInAHand);
+    const auto points = WholeNumber(object.value(QStringLiteral("points")), 0, kMostPointsInAHand);
     if (!formula.isString() || !seconds || !hints || !wrongClaims || !points) {
         return std::nullopt;
     }
@@ -253,8 +253,7 @@ DecodedLine DecodeGameLine(std::string_view line) {
     const auto deal = WholeNumber(object.value(QStringLiteral("deal")), 0, kLastDeal);
     const QJsonValue chosen = object.value(QStringLiteral("chosen"));
     const QJsonValue finished = object.value(QStringLiteral("finished"));
-    const auto total =
-        WholeNumber(object.value(QStringLiteral("total")), -kLargestExact, kLargestExact);
+    const auto total = WholeNumber(object.value(QStringLiteral("total")), 0, kMostPointsInAGame);
     const QJsonArray hands = object.value(QStringLiteral("hands")).toArray();
     if (!date || !deal || !chosen.isBool() || !finished.isBool() || !total ||
         hands.size() != kHands) {

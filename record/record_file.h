@@ -5,8 +5,10 @@
 
 #include "game/game_record.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +19,21 @@ namespace quorix {
 /// The version that this program writes into every line. Lines of a later version are skipped
 /// when reading, and kept: a newer copy of the game may still want them.
 inline constexpr int kRecordVersion = 1;
+
+/// The most that a hand can hold by the rules of the game, and so the most a line of the
+/// record may hold before it is damaged rather than a game. Hint reveals one token of the
+/// solution at a time and then "=": four cards, three operators and at most two pairs of
+/// brackets, and one more.
+inline constexpr int kMostHintsInAHand = 4 + 3 + 4 + 1;
+/// A hand scores at most the whole bonus and the fastest band's 50000 points, never less than 0.
+inline constexpr std::int32_t kMostPointsInAHand = 20000 + 50000;
+/// A game's total is the sum of its hands' points.
+inline constexpr std::int64_t kMostPointsInAGame = std::int64_t{kHands} * kMostPointsInAHand;
+/// A hand's time comes from a clock that starts with the program, so no real hand lasts 2^31
+/// seconds (68 years); a larger time is damage, and what is shown of a time fits an int.
+inline constexpr std::int64_t kLongestHandSeconds = std::numeric_limits<std::int32_t>::max();
+/// Every wrong claim is one more click, counted in an int.
+inline constexpr int kMostWrongClaimsInAHand = std::numeric_limits<int>::max();
 
 /// The record's file: "record.jsonl" beside the top ten.
 std::filesystem::path RecordPath();

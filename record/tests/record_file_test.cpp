@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The record file: lines written and read back, damaged lines skipped and kept, appends after a
 // torn line, places that cannot hold it, two games writing at once, and Reset.
+#include "game/table.h"
 #include "record/record_file.h"
 #include "record/tests/support.h"
+#include "solver/solver.h"
 #include "topten/topten_file.h"
 
 #include <QProcess>
@@ -62,6 +64,7 @@ private slots:
     void aGameComesBackAsItWasWritten();
     void linesThatAreNoGame_data();
     void linesThatAreNoGame();
+    void theBoundsAreWhatAGameCanProduce();
     void damagedAndNewerLinesAreSkippedAndKept();
     void aRawControlCharacterDamagesItsLine();
     void anAppendAfterATornLineKeepsBoth();
@@ -84,11 +87,20 @@ void RecordFileTest::aGameComesBackAsItWasWritten() {
     // The limits of every field come back too.
     GameRecord extreme = game;
     extreme.deal = 2147483647;
-    extreme.total = -(std::int64_t{1} << 53);
-    extreme.hands[0].points = -2147483647 - 1;
-    extreme.hands[1].seconds = std::int64_t{1} << 53;
+    extreme.total = kMostPointsInAGame;
+    extreme.hands[0].points = kMostPointsInAHand;
+    extreme.hands[1].seconds = kLongestHandSeconds;
     extreme.hands[2].cards = {39, 39, 0, 0};
+    extreme.hands[3].hints = kMostHintsInAHand;
+    extreme.hands[4].wrongClaims = kMostWrongClaimsInAHand;
+    QCOMPARE(DecodeGameLine(EncodeGameLine(extreme)).kind, LineKind::Game);
     QVERIFY(DecodeGameLine(EncodeGameLine(extreme)).game == extreme);
+    GameRecord least = game;
+    least.deal = 0;
+    least.total = 0;
+    least.hands[0].points = 0;
+    least.hands[1].seconds = 0;
+    QVERIFY(DecodeGameLine(EncodeGameLine(least)).game == least);
 }
 
 void RecordFileTest::linesThatAreNoGame_data() {
@@ -111,6 +123,33 @@ void RecordFileTest::linesThatAreNoGame_data() {
         << Edited("\"ending\":\"solved\"", "\"ending\":\"won\"") << LineKind::Unreadable;
     QTest::newRow("negative seconds")
         << Edited("\"seconds\":3", "\"seconds\":-3") << LineKind::Unreadable;
+    // A field beyond what a game can produce would make a figure no game could show.
+    const struct {
+        const char* name;
+        void (*edit)(GameRecord&);
+    } beyond[] = {
+        {"a hint more than a hand has",
+         [](GameRecord& g) { g.hands[0].hints = kMostHintsInAHand + 1; }},
+        {"2^31 - 1 hints", [](GameRecord& g) { g.hands[0].hints = 2147483647; }},
+        {"negative hints", [](GameRecord& g) { g.hands[0].hints = -1; }},
+        {"negative wrong claims", [](GameRecord& g) { g.hands[0].wrongClaims = -1; }},
+        {"a point more than a hand scores",
+         [](GameRecord& g) { g.hands[0].points = kMostPointsInAHand + 1; }},
+        {"negative points", [](GameRecord& g) { g.hands[0].points = -1; }},
+        {"a second more than a hand lasts",
+         [](GameRecord& g) { g.hands[1].seconds = kLongestHandSeconds + 1; }},
+        {"2^53 seconds", [](GameRecord& g) { g.hands[1].seconds = std::int64_t{1} << 53; }},
+        {"a point more than a game scores",
+         [](GameRecord& g) { g.total = kMostPointsInAGame + 1; }},
+        {"a negative total", [](GameRecord& g) { g.total = -1; }},
+    };
+    for (const auto& [name, edit] : beyond) {
+        GameRecord game = GameOfEveryEnding();
+        edit(game);
+        QTest::newRow(name) << QString::fromStdString(EncodeGameLine(game)) << LineKind::Unreadable;
+    }
+    QTest::newRow("2^31 wrong claims")
+        << Edited("\"wrongClaims\":1", "\"wrongClaims\":2147483648") << LineKind::Unreadable;
     QTest::newRow("points as text")
         << Edited("\"points\":70000", "\"points\":\"70000\"") << LineKind::Unreadable;
     QTest::newRow("deal 0 is a game without a number")
@@ -142,6 +181,38 @@ void RecordFileTest::linesThatAreNoGame() {
     QFETCH(QString, line);
     QFETCH(LineKind, kind);
     QCOMPARE(DecodeGameLine(line.toStdString()).kind, kind);
+}
+
+void RecordFileTest::theBoundsAreWhatAGameCanProduce() {
+    // Hint takes one step per token of the solver's formula and one for "=": for every set of
+    // four card values, the most hints a hand can take.
+    int mostHints = 0;
+    for (std::int16_t a = 1; a <= 10; ++a) {
+        for (std::int16_t b = a; b <= 10; ++b) {
+            for (std::int16_t c = b; c <= 10; ++c) {
+                for (std::int16_t d = c; d <= 10; ++d) {
+                    const auto solution = FindSolution(a, b, c, d);
+                    mostHints =
+                        std::max(mostHints, solution ? static_cast<int>(solution->size()) + 1 : 1);
+                }
+            }
+        }
+    }
+    QCOMPARE(mostHints, kMostHintsInAHand);
+    // The best a hand scores, at any time and with any bonus the clock leaves.
+    std::int32_t mostPoints = 0;
+    std::int32_t leastPoints = kMostPointsInAHand;
+    for (int elapsed = -32768; elapsed <= 32767; ++elapsed) {
+        for (int bonus = 0; bonus <= GameTable::kStartBonus; bonus += GameTable::kBonusPerTick) {
+            const std::int32_t points =
+                HandScore(static_cast<std::int16_t>(elapsed), static_cast<std::int16_t>(bonus));
+            mostPoints = std::max(mostPoints, points);
+            leastPoints = std::min(leastPoints, points);
+        }
+    }
+    QCOMPARE(mostPoints, kMostPointsInAHand);
+    QCOMPARE(leastPoints, 0);
+    QCOMPARE(kMostPointsInAGame, std::int64_t{kHands} * kMostPointsInAHand);
 }
 
 void RecordFileTest::damagedAndNewerLinesAreSkippedAndKept() {
