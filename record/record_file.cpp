@@ -278,7 +278,7 @@ DecodedLine DecodeGameLine(std::string_view line) {
 RecordContents ReadRecord(const std::filesystem::path& file) {
     RecordContents contents;
     struct stat info {};
-    if (::stat(file.c_str(), &info) != 0 && errno == ENOENT) {
+    if (::lstat(file.c_str(), &info) != 0 && errno == ENOENT) {
         return contents; // nothing recorded yet; no folder is made for a look
     }
     // Under the lock, so that a line being appended is never seen half written.
@@ -380,7 +380,7 @@ std::string AppendGame(const GameRecord& game, const std::filesystem::path& file
 
 std::string ResetRecord(const std::filesystem::path& file) {
     struct stat info {};
-    if (::stat(file.c_str(), &info) != 0 && errno == ENOENT) {
+    if (::lstat(file.c_str(), &info) != 0 && errno == ENOENT) {
         return {};
     }
     const FolderLock lock(file);

@@ -75,7 +75,9 @@ struct RecordContents {
 };
 
 /// Reads the record at `file`. A missing file is an empty record; anything that is not a
-/// regular file is never opened in a way that could wait.
+/// regular file is never opened in a way that could wait. A symbolic link at `file` is never
+/// followed, and a folder that is not the player's own (another user's, or one that others can
+/// write) is never used: each is an error, here and for the writes below.
 RecordContents ReadRecord(const std::filesystem::path& file = RecordPath());
 
 /// The last game of the record at `file`, the newest one; none when it holds none.

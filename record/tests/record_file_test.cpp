@@ -71,6 +71,10 @@ private slots:
     void placesThatCannotHoldTheRecord_data();
     void placesThatCannotHoldTheRecord();
     void aPipeAtThePlaceIsNeverWaitedFor();
+    void aFolderThatIsNotThePlayersOwnIsNotUsed_data();
+    void aFolderThatIsNotThePlayersOwnIsNotUsed();
+    void aLinkAtThePlaceIsNeverFollowed_data();
+    void aLinkAtThePlaceIsNeverFollowed();
     void theLogTellsOnceAndTheGameGoesOn();
     void twoGamesWritingAtOnceLoseNoLine();
     void resetEmptiesTheRecordWhateverItHeld();
@@ -332,6 +336,87 @@ void RecordFileTest::aPipeAtThePlaceIsNeverWaitedFor() {
     QVERIFY(!AppendGame(GameOfEveryEnding(), folder.file()).empty());
     QVERIFY(!ResetRecord(folder.file()).empty());
     QVERIFY(timer.elapsed() < 2000);
+}
+
+void RecordFileTest::aFolderThatIsNotThePlayersOwnIsNotUsed_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("writable by its group") << "0770"
+                                           << "others can write in the folder @";
+    QTest::newRow("writable by all") << "0777"
+                                     << "others can write in the folder @";
+    QTest::newRow("writable by all, sticky") << "1777"
+                                             << "others can write in the folder @";
+    QTest::newRow("another user's") << "owner"
+                                    << "the folder @ belongs to another user";
+}
+
+void RecordFileTest::aFolderThatIsNotThePlayersOwnIsNotUsed() {
+    // Another user could have put any file there, or a link to one: the game would read it,
+    // empty it or add to it with the player's rights. The record is neither read nor written,
+    // and the game says so once and plays on.
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    RecordFolder folder;
+    const std::string text = EncodeGameLine(GameOfEveryEnding()) + "\n";
+    WriteText(folder.file(), text);
+    const std::filesystem::path data = folder.file().parent_path();
+    if (kind == QLatin1String("owner")) {
+        if (::geteuid() != 0) {
+            QSKIP("only root can give a folder to another user");
+        }
+        QCOMPARE(::chown(data.c_str(), 65534, 65534), 0);
+    } else {
+        QCOMPARE(::chmod(data.c_str(), static_cast<mode_t>(kind.toUInt(nullptr, 8))), 0);
+    }
+    reason.replace(QLatin1Char('@'), QString::fromStdString(data.string()));
+    const RecordContents contents = ReadRecord(folder.file());
+    QVERIFY(contents.games.empty());
+    QVERIFY2(contents.error.find(reason.toStdString()) != std::string::npos,
+             contents.error.c_str());
+    QVERIFY(!ResetRecord(folder.file()).empty());
+    std::FILE* messages = std::tmpfile();
+    QVERIFY(messages != nullptr);
+    {
+        RecordGameLog log(folder.file(), messages);
+        log.GameEnded(GameOfEveryEnding());
+        log.GameEnded(GameOfEveryEnding());
+    }
+    const std::string told = Contents(messages);
+    std::fclose(messages);
+    QVERIFY2(told.starts_with("quorix: your games are played but not recorded: "), told.c_str());
+    QVERIFY2(told.find(reason.toStdString()) != std::string::npos, told.c_str());
+    QCOMPARE(std::count(told.begin(), told.end(), '\n'), 1);
+    QCOMPARE(FileText(folder.file()), text);
+    QCOMPARE(std::distance(std::filesystem::directory_iterator(data), {}), 1);
+}
+
+void RecordFileTest::aLinkAtThePlaceIsNeverFollowed_data() {
+    QTest::addColumn<bool>("dangling");
+    QTest::newRow("a link to another file") << false;
+    QTest::newRow("a dangling link") << true;
+}
+
+void RecordFileTest::aLinkAtThePlaceIsNeverFollowed() {
+    // The link may point at another user's file: Reset would empty it, a game would add to it,
+    // or create it where it does not exist.
+    QFETCH(bool, dangling);
+    RecordFolder folder;
+    const std::filesystem::path target = folder.path() / "theirs";
+    const std::string theirs = EncodeGameLine(GameOfEveryEnding()) + "\n";
+    if (!dangling) {
+        WriteText(target, theirs);
+    }
+    WriteText(folder.path() / "quorix" / "unused", "");
+    std::filesystem::create_symlink(target, folder.file());
+    const RecordContents contents = ReadRecord(folder.file());
+    QVERIFY(contents.games.empty());
+    QVERIFY2(contents.error.find("symbolic link") != std::string::npos, contents.error.c_str());
+    QVERIFY(!ResetRecord(folder.file()).empty());
+    QVERIFY(!AppendGame(GameOfEveryEnding(), folder.file()).empty());
+    QVERIFY(std::filesystem::is_symlink(folder.file()));
+    QCOMPARE(std::filesystem::exists(target), !dangling);
+    QCOMPARE(FileText(target), dangling ? std::string() : theirs);
 }
 
 void RecordFileTest::theLogTellsOnceAndTheGameGoesOn() {
