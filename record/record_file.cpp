@@ -275,6 +275,35 @@ DecodedLine DecodeGameLine(std::string_view line) {
     return decoded;
 }
 
+RecordContents ParseRecord(std::string_view bytes) {
+    RecordContents contents;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = bytes.size(); // the last line, perhaps cut off: it reads if it is whole
+        }
+        const std::string_view line(bytes.data() + start, end - start);
+        start = end + 1;
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
+            continue;
+        }
+        DecodedLine decoded = DecodeGameLine(line);
+        switch (decoded.kind) {
+        case LineKind::Game:
+            contents.games.push_back(std::move(decoded.game));
+            break;
+        case LineKind::Newer:
+            ++contents.newerLines;
+            break;
+        case LineKind::Unreadable:
+            ++contents.unreadableLines;
+            break;
+        }
+    }
+    return contents;
+}
+
 RecordContents ReadRecord(const std::filesystem::path& file) {
     RecordContents contents;
     struct stat info {};
@@ -308,32 +337,7 @@ RecordContents ReadRecord(const std::filesystem::path& file) {
         bytes.append(buffer.data(), static_cast<std::size_t>(n));
     }
     ::close(opened.fd);
-
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) {
-            end = bytes.size(); // the last line, perhaps cut off: it reads if it is whole
-        }
-        const std::string_view line(bytes.data() + start, end - start);
-        start = end + 1;
-        if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
-            continue;
-        }
-        DecodedLine decoded = DecodeGameLine(line);
-        switch (decoded.kind) {
-        case LineKind::Game:
-            contents.games.push_back(std::move(decoded.game));
-            break;
-        case LineKind::Newer:
-            ++contents.newerLines;
-            break;
-        case LineKind::Unreadable:
-            ++contents.unreadableLines;
-            break;
-        }
-    }
-    return contents;
+    return ParseRecord(bytes);
 }
 
 std::optional<GameRecord> LastRecordedGame(const std::filesystem::path& file) {

@@ -74,6 +74,10 @@ struct RecordContents {
     std::string error;
 };
 
+/// What the record's bytes `text` hold: each line decoded as DecodeGameLine reads it, lines
+/// of blanks alone skipped, and a last line without its end read if it is whole.
+RecordContents ParseRecord(std::string_view text);
+
 /// Reads the record at `file`. A missing file is an empty record; anything that is not a
 /// regular file is never opened in a way that could wait. A symbolic link at `file` is never
 /// followed, and a folder that is not the player's own (another user's, or one that others can
