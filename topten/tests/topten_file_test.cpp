@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the top-ten file against real files in a temporary folder.
-#include "base/paths.h"
-#include "base/tests/fakes.h"
 #include "topten/tests/support.h"
 #include "topten/topten_file.h"
+#include "base/paths.h"
+#include "base/tests/fakes.h"
 
 #include <gtest/gtest.h>
 
