@@ -24,7 +24,24 @@
 #include <optional>
 #include <string_view>
 
+#include <signal.h>
+
 namespace {
+
+void OnBrokenPipe(int) {}
+
+/// A write to a pipe whose reader has gone (standard error piped into a program that ended)
+/// fails with EPIPE instead of ending the game: nothing the program tells on standard error,
+/// its own messages or the toolkit's, may cost the game. A handler that does nothing, rather
+/// than ignoring the signal, goes back to the default in every program the game starts (the
+/// browser for the home page), which expects the default.
+void SurviveBrokenPipes() {
+    struct sigaction action {};
+    action.sa_handler = OnBrokenPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &action, nullptr);
+}
 
 /// The parser's description, --help and --version.
 void DescribeArguments(QCommandLineParser& parser) {
@@ -87,6 +104,9 @@ bool AsksForHelpOrVersion(int argc, char* argv[]) {
 /// Takes --deal N (Qt's standard options still apply); --help and --version answer and end the
 /// program.
 int main(int argc, char* argv[]) {
+    // First, before the toolkit's first warning. The sound library is told to leave the
+    // signals alone (media/audio.cpp), so nothing undoes it.
+    SurviveBrokenPipes();
     QCoreApplication::setApplicationName(QStringLiteral("Quorix"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORIX_VERSION));
     if (AsksForHelpOrVersion(argc, argv)) {

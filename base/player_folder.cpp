@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -39,8 +40,34 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
 
 // What a file that is not a regular one is, for the message.
 std::string KindOf(mode_t mode) {
+    if (S_ISLNK(mode)) {
+        return "is a symbolic link, which the game does not follow";
+    }
     return S_ISDIR(mode) ? "is a folder, not a file" : "is not a regular file";
 }
+
+// Why the folder `folder`, as `info` describes it, is not the player's own; "" when it is.
+std::string Foreign(const std::filesystem::path& folder, const struct stat& info) {
+    if (info.st_uid != ::geteuid()) {
+        return "the folder " + folder.string() + " belongs to another user";
+    }
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return "others can write in the folder " + folder.string();
+    }
+    return {};
+}
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { ::close(fd_); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+private:
+    int fd_;
+};
 
 } // namespace
 
@@ -101,10 +128,31 @@ FolderLock::~FolderLock() {
     }
 }
 
-OpenedFile OpenRegularFile(const std::filesystem::path& file, int flags) {
+OpenedFile OpenRegularFile(const std::filesystem::path& file, int flags, FolderTrust trust) {
     OpenedFile opened;
+    // The folder is opened once and everything after is done within it, so what was looked at
+    // is what the file is opened in, even if the folder's name is pointed elsewhere meanwhile.
+    const std::filesystem::path folder = FolderOf(file);
+    const int folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+        opened.missing = errno == ENOENT || errno == ENOTDIR;
+        opened.error = std::strerror(errno);
+        return opened;
+    }
+    const Descriptor folderGuard(folderFd);
     struct stat info {};
-    if (::stat(file.c_str(), &info) == 0) {
+    if (trust == FolderTrust::PlayersOwn) {
+        if (::fstat(folderFd, &info) != 0) {
+            opened.error = std::strerror(errno);
+            return opened;
+        }
+        if (std::string reason = Foreign(folder, info); !reason.empty()) {
+            opened.error = std::move(reason);
+            return opened;
+        }
+    }
+    const std::string name = file.filename().string();
+    if (::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
         if (!S_ISREG(info.st_mode)) {
             opened.error = KindOf(info.st_mode);
             return opened;
@@ -114,10 +162,12 @@ OpenedFile OpenRegularFile(const std::filesystem::path& file, int flags) {
         opened.error = std::strerror(errno);
         return opened;
     }
-    const int fd = ::open(file.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    const int fd = ::openat(folderFd, name.c_str(),
+                            flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0) {
         opened.missing = errno == ENOENT;
-        opened.error = std::strerror(errno);
+        // A link put in place since the look: O_NOFOLLOW refuses it.
+        opened.error = errno == ELOOP ? KindOf(S_IFLNK) : std::strerror(errno);
         return opened;
     }
     if (::fstat(fd, &info) != 0) {

@@ -47,12 +47,28 @@ struct OpenedFile {
     std::string error;
 };
 
+/// Whose folder a file may be opened in.
+enum class FolderTrust {
+    /// Any folder, for a file that is only read (the top ten an older copy left beside the
+    /// program, in a folder of the system).
+    Any,
+    /// Only the player's own: owned by the effective user and writable by no one else. In a
+    /// folder others can write, another user could put any file, or a link to any file, where
+    /// the player's data goes, and the game would read, empty or create it with the player's
+    /// rights.
+    PlayersOwn,
+};
+
 /// Opens `file` with `flags` (O_RDONLY, O_RDWR | O_APPEND | O_CREAT, ...) only when it is a
 /// regular file or, with O_CREAT, missing. A pipe would keep open() waiting for a writer and a
 /// device may do anything when opened, so the type is looked at before opening and again, on
-/// what was opened, after it: the name may have been pointed elsewhere in between. The file is
-/// opened non-blocking and close-on-exec; new files are for the player alone.
-OpenedFile OpenRegularFile(const std::filesystem::path& file, int flags);
+/// what was opened, after it: the name may have been pointed elsewhere in between. A symbolic
+/// link at `file` is never followed, dangling or not: it may point at another user's file.
+/// With `trust` PlayersOwn, the folder that holds `file` is opened and looked at first, and the
+/// file is opened within what was looked at. The file is opened non-blocking and close-on-exec;
+/// new files are for the player alone.
+OpenedFile OpenRegularFile(const std::filesystem::path& file, int flags,
+                           FolderTrust trust = FolderTrust::PlayersOwn);
 
 /// Writes all of `bytes` to `fd`, going on after interruptions and short writes. False, with
 /// errno saying why, when the rest cannot be written (a full disk, an I/O error).

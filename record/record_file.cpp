@@ -145,14 +145,14 @@ std::optional<HandRecord> HandFrom(const QJsonValue& value) {
         hand.cards[static_cast<std::size_t>(k)] = static_cast<CardIndex>(*card);
     }
     const QJsonValue formula = object.value(QStringLiteral("formula"));
-    const auto seconds = WholeNumber(object.value(QStringLiteral("seconds")), 0, kLargestExact);
-    const auto hints =
-        WholeNumber(object.value(QStringLiteral("hints")), 0, std::numeric_limits<int>::max());
-    const auto wrongClaims = WholeNumber(object.value(QStringLiteral("wrongClaims")), 0,
-                                         std::numeric_limits<int>::max());
-    const auto points = WholeNumber(object.value(QStringLiteral("points")),
-                                    std::numeric_limits<std::int32_t>::min(),
-                                    std::numeric_limits<std::int32_t>::max());
+    // Each field within what a game can produce, so that a figure drawn from the record is
+    // one a game could show.
+    const auto seconds =
+        WholeNumber(object.value(QStringLiteral("seconds")), 0, kLongestHandSeconds);
+    const auto hints = WholeNumber(object.value(QStringLiteral("hints")), 0, kMostHintsInAHand);
+    const auto wrongClaims =
+        WholeNumber(object.value(QStringLiteral("wrongClaims")), 0, kMostWrongClaimsInAHand);
+    const auto points = WholeNumber(object.value(QStringLiteral("points")), 0, kMostPointsInAHand);
     if (!formula.isString() || !seconds || !hints || !wrongClaims || !points) {
         return std::nullopt;
     }
@@ -162,6 +162,37 @@ std::optional<HandRecord> HandFrom(const QJsonValue& value) {
     hand.wrongClaims = static_cast<int>(*wrongClaims);
     hand.points = static_cast<std::int32_t>(*points);
     return hand;
+}
+
+// Whether `line` holds a control character (U+0000 to U+001F) that JSON does not allow: any
+// inside a string, where it must be written escaped ("\u0000"), and any but a blank between
+// the tokens. The parser takes some of them without a word, so the line is looked at first: a
+// NUL or a tab in a formula is damage, not a game.
+bool HasForbiddenControl(std::string_view line) {
+    bool inString = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (inString) {
+            if (c < 0x20) {
+                return true;
+            }
+            if (c == '\\') {
+                // What follows a backslash is escaped, never the string's end; raw, it is no
+                // escape at all.
+                if (i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) < 0x20) {
+                    return true;
+                }
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string Why(const std::string& what, const std::filesystem::path& file,
@@ -199,6 +230,9 @@ std::string EncodeGameLine(const GameRecord& game) {
 
 DecodedLine DecodeGameLine(std::string_view line) {
     DecodedLine decoded;
+    if (HasForbiddenControl(line)) {
+        return decoded;
+    }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(
         QByteArray(line.data(), static_cast<qsizetype>(line.size())), &error);
@@ -219,8 +253,7 @@ DecodedLine DecodeGameLine(std::string_view line) {
     const auto deal = WholeNumber(object.value(QStringLiteral("deal")), 0, kLastDeal);
     const QJsonValue chosen = object.value(QStringLiteral("chosen"));
     const QJsonValue finished = object.value(QStringLiteral("finished"));
-    const auto total =
-        WholeNumber(object.value(QStringLiteral("total")), -kLargestExact, kLargestExact);
+    const auto total = WholeNumber(object.value(QStringLiteral("total")), 0, kMostPointsInAGame);
     const QJsonArray hands = object.value(QStringLiteral("hands")).toArray();
     if (!date || !deal || !chosen.isBool() || !finished.isBool() || !total ||
         hands.size() != kHands) {
@@ -242,10 +275,39 @@ DecodedLine DecodeGameLine(std::string_view line) {
     return decoded;
 }
 
+RecordContents ParseRecord(std::string_view bytes) {
+    RecordContents contents;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = bytes.size(); // the last line, perhaps cut off: it reads if it is whole
+        }
+        const std::string_view line(bytes.data() + start, end - start);
+        start = end + 1;
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
+            continue;
+        }
+        DecodedLine decoded = DecodeGameLine(line);
+        switch (decoded.kind) {
+        case LineKind::Game:
+            contents.games.push_back(std::move(decoded.game));
+            break;
+        case LineKind::Newer:
+            ++contents.newerLines;
+            break;
+        case LineKind::Unreadable:
+            ++contents.unreadableLines;
+            break;
+        }
+    }
+    return contents;
+}
+
 RecordContents ReadRecord(const std::filesystem::path& file) {
     RecordContents contents;
     struct stat info {};
-    if (::stat(file.c_str(), &info) != 0 && errno == ENOENT) {
+    if (::lstat(file.c_str(), &info) != 0 && errno == ENOENT) {
         return contents; // nothing recorded yet; no folder is made for a look
     }
     // Under the lock, so that a line being appended is never seen half written.
@@ -275,32 +337,7 @@ RecordContents ReadRecord(const std::filesystem::path& file) {
         bytes.append(buffer.data(), static_cast<std::size_t>(n));
     }
     ::close(opened.fd);
-
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) {
-            end = bytes.size(); // the last line, perhaps cut off: it reads if it is whole
-        }
-        const std::string_view line(bytes.data() + start, end - start);
-        start = end + 1;
-        if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
-            continue;
-        }
-        DecodedLine decoded = DecodeGameLine(line);
-        switch (decoded.kind) {
-        case LineKind::Game:
-            contents.games.push_back(std::move(decoded.game));
-            break;
-        case LineKind::Newer:
-            ++contents.newerLines;
-            break;
-        case LineKind::Unreadable:
-            ++contents.unreadableLines;
-            break;
-        }
-    }
-    return contents;
+    return ParseRecord(bytes);
 }
 
 std::optional<GameRecord> LastRecordedGame(const std::filesystem::path& file) {
@@ -347,7 +384,7 @@ std::string AppendGame(const GameRecord& game, const std::filesystem::path& file
 
 std::string ResetRecord(const std::filesystem::path& file) {
     struct stat info {};
-    if (::stat(file.c_str(), &info) != 0 && errno == ENOENT) {
+    if (::lstat(file.c_str(), &info) != 0 && errno == ENOENT) {
         return {};
     }
     const FolderLock lock(file);

@@ -5,8 +5,10 @@
 
 #include "game/game_record.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +19,21 @@ namespace quorix {
 /// The version that this program writes into every line. Lines of a later version are skipped
 /// when reading, and kept: a newer copy of the game may still want them.
 inline constexpr int kRecordVersion = 1;
+
+/// The most that a hand can hold by the rules of the game, and so the most a line of the
+/// record may hold before it is damaged rather than a game. Hint reveals one token of the
+/// solution at a time and then "=": four cards, three operators and at most two pairs of
+/// brackets, and one more.
+inline constexpr int kMostHintsInAHand = 4 + 3 + 4 + 1;
+/// A hand scores at most the whole bonus and the fastest band's 50000 points, never less than 0.
+inline constexpr std::int32_t kMostPointsInAHand = 20000 + 50000;
+/// A game's total is the sum of its hands' points.
+inline constexpr std::int64_t kMostPointsInAGame = std::int64_t{kHands} * kMostPointsInAHand;
+/// A hand's time comes from a clock that starts with the program, so no real hand lasts 2^31
+/// seconds (68 years); a larger time is damage, and what is shown of a time fits an int.
+inline constexpr std::int64_t kLongestHandSeconds = std::numeric_limits<std::int32_t>::max();
+/// Every wrong claim is one more click, counted in an int.
+inline constexpr int kMostWrongClaimsInAHand = std::numeric_limits<int>::max();
 
 /// The record's file: "record.jsonl" beside the top ten.
 std::filesystem::path RecordPath();
@@ -40,8 +57,9 @@ struct DecodedLine {
     GameRecord game;
 };
 
-/// Reads one line of the record (without its line end). Only a line with every field of this
-/// version in range is a game.
+/// Reads one line of the record (without its line end). Only a line that is JSON as written
+/// (no raw control character in it, U+0000 to U+001F, but blanks between the fields) with every
+/// field of this version in range is a game.
 DecodedLine DecodeGameLine(std::string_view line);
 
 /// What the record holds.
@@ -56,8 +74,14 @@ struct RecordContents {
     std::string error;
 };
 
+/// What the record's bytes `text` hold: each line decoded as DecodeGameLine reads it, lines
+/// of blanks alone skipped, and a last line without its end read if it is whole.
+RecordContents ParseRecord(std::string_view text);
+
 /// Reads the record at `file`. A missing file is an empty record; anything that is not a
-/// regular file is never opened in a way that could wait.
+/// regular file is never opened in a way that could wait. A symbolic link at `file` is never
+/// followed, and a folder that is not the player's own (another user's, or one that others can
+/// write) is never used: each is an error, here and for the writes below.
 RecordContents ReadRecord(const std::filesystem::path& file = RecordPath());
 
 /// The last game of the record at `file`, the newest one; none when it holds none.

@@ -3,9 +3,19 @@
 #include "record/statistics.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace quorix {
 namespace {
+
+// Adds `value` to the count `sum`, which stops at the limits of its type instead of wrapping:
+// each hand's fields are bounded, but nothing bounds how many hands a record holds.
+void Count(std::int64_t& sum, std::int64_t value) {
+    if (__builtin_add_overflow(sum, value, &sum)) {
+        sum = value < 0 ? std::numeric_limits<std::int64_t>::min()
+                        : std::numeric_limits<std::int64_t>::max();
+    }
+}
 
 double Mean(std::span<const std::int64_t> values) {
     double sum = 0;
@@ -20,30 +30,31 @@ double Mean(std::span<const std::int64_t> values) {
 RecordStatistics ComputeStatistics(std::span<const GameRecord> games) {
     RecordStatistics figures;
     std::vector<std::int64_t> totals;
-    std::int64_t solvedSeconds = 0;
+    // Summed in floating point: exact while the sum stays below 2^53, and never out of range.
+    double solvedSeconds = 0;
     for (const GameRecord& game : games) {
         if (game.finished) {
-            ++figures.gamesFinished;
+            Count(figures.gamesFinished, 1);
             totals.push_back(game.total);
         } else {
-            ++figures.gamesLeft;
+            Count(figures.gamesLeft, 1);
         }
         for (const HandRecord& hand : game.hands) {
-            figures.hints += hand.hints;
-            figures.wrongClaims += hand.wrongClaims;
+            Count(figures.hints, hand.hints);
+            Count(figures.wrongClaims, hand.wrongClaims);
             switch (hand.ending) {
             case HandEnding::Solved:
-                ++figures.handsSolved;
-                solvedSeconds += hand.seconds;
+                Count(figures.handsSolved, 1);
+                solvedSeconds += static_cast<double>(hand.seconds);
                 if (!figures.fastestSolved || hand.seconds < figures.fastestSolved->seconds) {
                     figures.fastestSolved = hand;
                 }
                 break;
             case HandEnding::NoSolutionRight:
-                ++figures.rightClaims;
+                Count(figures.rightClaims, 1);
                 break;
             case HandEnding::SolverShown:
-                ++figures.solverUses;
+                Count(figures.solverUses, 1);
                 break;
             default:
                 break;
@@ -61,8 +72,7 @@ RecordStatistics ComputeStatistics(std::span<const GameRecord> games) {
                                      totals.end());
     }
     if (figures.handsSolved > 0) {
-        figures.meanSolvedSeconds =
-            static_cast<double>(solvedSeconds) / static_cast<double>(figures.handsSolved);
+        figures.meanSolvedSeconds = solvedSeconds / static_cast<double>(figures.handsSolved);
     }
     return figures;
 }

@@ -20,12 +20,14 @@ inline constexpr std::size_t kRecentGames = 10;
 
 /// What the Statistics window shows. Totals come from finished games only, since a game left
 /// early has a total that is not comparable; the hands count from every game, finished or not,
-/// because each of them was played.
+/// because each of them was played. The counts are 64-bit and stop at their largest value
+/// rather than wrap, and the means are summed in floating point, so no record, however long and
+/// whatever its fields hold, can make a figure overflow.
 struct RecordStatistics {
     /// Games whose tenth hand ended.
-    int gamesFinished = 0;
+    std::int64_t gamesFinished = 0;
     /// Games left during play by New or Exit.
-    int gamesLeft = 0;
+    std::int64_t gamesLeft = 0;
     /// The best and the mean total of the finished games; none before the first.
     std::optional<std::int64_t> bestTotal;
     std::optional<double> meanTotal;
@@ -34,14 +36,14 @@ struct RecordStatistics {
     std::optional<double> recentMeanTotal;
     int recentGames = 0;
     /// Hands the player's own formula solved.
-    int handsSolved = 0;
+    std::int64_t handsSolved = 0;
     /// No Solution claims that were right (the hand ended scored) and wrong (refused).
-    int rightClaims = 0;
-    int wrongClaims = 0;
+    std::int64_t rightClaims = 0;
+    std::int64_t wrongClaims = 0;
     /// Hands in which the Solver showed the solution.
-    int solverUses = 0;
+    std::int64_t solverUses = 0;
     /// Hints taken, in every hand.
-    int hints = 0;
+    std::int64_t hints = 0;
     /// The solved hand with the fewest seconds (the first of equals); none before the first.
     std::optional<HandRecord> fastestSolved;
     /// The mean seconds of a solved hand.

@@ -155,10 +155,11 @@ std::string TodayText(Clock& clock) {
 // run could not see, and a damaged one was seen to hold none.
 enum class FileState { Missing, Read, Unreadable };
 
-// Reads `file` into `list`, opened only as a regular file (see OpenRegularFile).
-FileState ReadFile(TopTenList& list, const std::filesystem::path& file) {
+// Reads `file` into `list`, opened only as a regular file in a folder of `trust` (see
+// OpenRegularFile). A folder that is not the player's own is Unreadable: never written into.
+FileState ReadFile(TopTenList& list, const std::filesystem::path& file, FolderTrust trust) {
     list.clear();
-    const OpenedFile opened = OpenRegularFile(file, O_RDONLY);
+    const OpenedFile opened = OpenRegularFile(file, O_RDONLY, trust);
     if (opened.fd < 0) {
         return opened.missing ? FileState::Missing : FileState::Unreadable;
     }
@@ -198,10 +199,11 @@ FileState ReadFile(TopTenList& list, const std::filesystem::path& file) {
 
 // The player's file, or while it does not exist the one an older copy left.
 FileState ReadPlace(TopTenList& list, const TopTenPlace& place) {
-    const FileState state = ReadFile(list, place.file);
+    const FileState state = ReadFile(list, place.file, FolderTrust::PlayersOwn);
     if (state == FileState::Missing && !place.formerFile.empty() &&
         place.formerFile != place.file) {
-        ReadFile(list, place.formerFile);
+        // Only read, never written: it may lie in a folder of the system.
+        ReadFile(list, place.formerFile, FolderTrust::Any);
     }
     return state;
 }

@@ -91,7 +91,10 @@ std::vector<std::uint8_t> SerializeTopTen(const TopTenList& list);
 
 /// The entries in the file of `place`, in file order (not sorted). A missing, empty, damaged or
 /// unreadable file holds none; never more than ten are read. Anything that is not a regular
-/// file (a pipe, a device, a folder) is unreadable and is never opened in a way that could wait.
+/// file (a pipe, a device, a folder, a symbolic link, which is never followed) is unreadable and
+/// is never opened in a way that could wait. So is the player's file in a folder that is not
+/// the player's own (another user's, or one that others can write): it is neither read nor
+/// written, and the game plays on without a top ten.
 TopTenList ReadTopTen(const TopTenPlace& place = PlayerTopTen());
 
 /// Orders `list` by descending score with the exchange sort whose loop order decides where

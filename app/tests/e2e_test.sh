@@ -5,7 +5,8 @@
 # keyboard and checks from screenshots that the cards turned from backs to faces, then exits
 # the program through Game/Exit and checks that it stored its switches. A second run finds
 # named pipes where the settings and the top ten should be: the window must still come up,
-# Top Ten must open and close, and the pipes must be left as they were.
+# Top Ten must open and close, and the pipes must be left as they were. A third finds a pipe
+# where the record should be and standard error a pipe that no one reads: the games go on.
 set -euo pipefail
 
 quorix=${1:?path to the quorix program}
@@ -108,4 +109,28 @@ exit_quorix
 [ -p "$work/pipes/config/Quorix/Quorix.ini" ] && [ -p "$work/pipes/data/quorix/quorix.ini" ] ||
     fail "a pipe in place of a data file was replaced"
 echo "pipes in place of the data files: window, Top Ten and exit all fine"
+
+# A record that cannot be written is told once on standard error; with standard error a pipe
+# whose reader has gone, that message must cost nothing, and the game plays on.
+mkdir -p "$work/norecord/config" "$work/norecord/data/quorix"
+mkfifo "$work/norecord/data/quorix/record.jsonl"
+HOME="$work/home" XDG_CONFIG_HOME="$work/norecord/config" XDG_DATA_HOME="$work/norecord/data" \
+    SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb "$quorix" </dev/null >"$work/quorix.log" \
+    2> >(exec true) &
+app_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorix$' | head -n1) ||
+    fail "no Quorix window with its standard error closed: $(cat "$work/quorix.log")"
+xdotool windowfocus --sync "$window"
+# Game/New, Solver, Game/New: the second game leaves the first, whose line cannot be written.
+for keys in "alt+g n" "alt+s" "alt+g n"; do
+    for key in $keys; do
+        xdotool key --clearmodifiers "$key"
+    done
+    sleep 0.5
+    kill -0 "$app_pid" 2>/dev/null || { wait "$app_pid" && status=0 || status=$?
+        app_pid=; fail "quorix ended (status $status) at '$keys' telling of the record"; }
+done
+exit_quorix
+[ -p "$work/norecord/data/quorix/record.jsonl" ] || fail "the pipe in place of the record was replaced"
+echo "standard error closed, record unwritable: the game went on"
 echo "PASS"

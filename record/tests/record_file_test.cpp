@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The record file: lines written and read back, damaged lines skipped and kept, appends after a
 // torn line, places that cannot hold it, two games writing at once, and Reset.
+#include "game/table.h"
 #include "record/record_file.h"
 #include "record/tests/support.h"
+#include "solver/solver.h"
 #include "topten/topten_file.h"
 
 #include <QProcess>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -35,6 +38,13 @@ QString Edited(const char* from, const char* to) {
     return line.replace(at, static_cast<qsizetype>(std::strlen(from)), QLatin1String(to));
 }
 
+// The line of a game as this version writes it, its first formula ending in `raw` as it stands,
+// unescaped.
+QString FormulaEndingIn(QChar raw) {
+    QString line = Edited("\"1x2x3x4 = 24\"", "\"1x2x3x4 = 24@\"");
+    return line.replace(QLatin1Char('@'), raw);
+}
+
 // What a message file received.
 std::string Contents(std::FILE* file) {
     std::fflush(file);
@@ -54,11 +64,17 @@ private slots:
     void aGameComesBackAsItWasWritten();
     void linesThatAreNoGame_data();
     void linesThatAreNoGame();
+    void theBoundsAreWhatAGameCanProduce();
     void damagedAndNewerLinesAreSkippedAndKept();
+    void aRawControlCharacterDamagesItsLine();
     void anAppendAfterATornLineKeepsBoth();
     void placesThatCannotHoldTheRecord_data();
     void placesThatCannotHoldTheRecord();
     void aPipeAtThePlaceIsNeverWaitedFor();
+    void aFolderThatIsNotThePlayersOwnIsNotUsed_data();
+    void aFolderThatIsNotThePlayersOwnIsNotUsed();
+    void aLinkAtThePlaceIsNeverFollowed_data();
+    void aLinkAtThePlaceIsNeverFollowed();
     void theLogTellsOnceAndTheGameGoesOn();
     void twoGamesWritingAtOnceLoseNoLine();
     void resetEmptiesTheRecordWhateverItHeld();
@@ -75,11 +91,20 @@ void RecordFileTest::aGameComesBackAsItWasWritten() {
     // The limits of every field come back too.
     GameRecord extreme = game;
     extreme.deal = 2147483647;
-    extreme.total = -(std::int64_t{1} << 53);
-    extreme.hands[0].points = -2147483647 - 1;
-    extreme.hands[1].seconds = std::int64_t{1} << 53;
+    extreme.total = kMostPointsInAGame;
+    extreme.hands[0].points = kMostPointsInAHand;
+    extreme.hands[1].seconds = kLongestHandSeconds;
     extreme.hands[2].cards = {39, 39, 0, 0};
+    extreme.hands[3].hints = kMostHintsInAHand;
+    extreme.hands[4].wrongClaims = kMostWrongClaimsInAHand;
+    QCOMPARE(DecodeGameLine(EncodeGameLine(extreme)).kind, LineKind::Game);
     QVERIFY(DecodeGameLine(EncodeGameLine(extreme)).game == extreme);
+    GameRecord least = game;
+    least.deal = 0;
+    least.total = 0;
+    least.hands[0].points = 0;
+    least.hands[1].seconds = 0;
+    QVERIFY(DecodeGameLine(EncodeGameLine(least)).game == least);
 }
 
 void RecordFileTest::linesThatAreNoGame_data() {
@@ -102,6 +127,33 @@ void RecordFileTest::linesThatAreNoGame_data() {
         << Edited("\"ending\":\"solved\"", "\"ending\":\"won\"") << LineKind::Unreadable;
     QTest::newRow("negative seconds")
         << Edited("\"seconds\":3", "\"seconds\":-3") << LineKind::Unreadable;
+    // A field beyond what a game can produce would make a figure no game could show.
+    const struct {
+        const char* name;
+        void (*edit)(GameRecord&);
+    } beyond[] = {
+        {"a hint more than a hand has",
+         [](GameRecord& g) { g.hands[0].hints = kMostHintsInAHand + 1; }},
+        {"2^31 - 1 hints", [](GameRecord& g) { g.hands[0].hints = 2147483647; }},
+        {"negative hints", [](GameRecord& g) { g.hands[0].hints = -1; }},
+        {"negative wrong claims", [](GameRecord& g) { g.hands[0].wrongClaims = -1; }},
+        {"a point more than a hand scores",
+         [](GameRecord& g) { g.hands[0].points = kMostPointsInAHand + 1; }},
+        {"negative points", [](GameRecord& g) { g.hands[0].points = -1; }},
+        {"a second more than a hand lasts",
+         [](GameRecord& g) { g.hands[1].seconds = kLongestHandSeconds + 1; }},
+        {"2^53 seconds", [](GameRecord& g) { g.hands[1].seconds = std::int64_t{1} << 53; }},
+        {"a point more than a game scores",
+         [](GameRecord& g) { g.total = kMostPointsInAGame + 1; }},
+        {"a negative total", [](GameRecord& g) { g.total = -1; }},
+    };
+    for (const auto& [name, edit] : beyond) {
+        GameRecord game = GameOfEveryEnding();
+        edit(game);
+        QTest::newRow(name) << QString::fromStdString(EncodeGameLine(game)) << LineKind::Unreadable;
+    }
+    QTest::newRow("2^31 wrong claims")
+        << Edited("\"wrongClaims\":1", "\"wrongClaims\":2147483648") << LineKind::Unreadable;
     QTest::newRow("points as text")
         << Edited("\"points\":70000", "\"points\":\"70000\"") << LineKind::Unreadable;
     QTest::newRow("deal 0 is a game without a number")
@@ -111,12 +163,60 @@ void RecordFileTest::linesThatAreNoGame_data() {
     QTest::newRow("month 13") << Edited("2026-12-30", "2026-13-30") << LineKind::Unreadable;
     QTest::newRow("nine hands") << Edited("{\"ending\":\"notPlayed\"},", "")
                                 << LineKind::Unreadable;
+    // JSON holds control characters in a string only escaped; raw, the line is damaged.
+    QTest::newRow("a raw NUL in a formula") << FormulaEndingIn(QChar(0)) << LineKind::Unreadable;
+    QTest::newRow("a raw tab in a formula") << FormulaEndingIn(QChar(9)) << LineKind::Unreadable;
+    QTest::newRow("a raw CR in a formula") << FormulaEndingIn(QChar(13)) << LineKind::Unreadable;
+    QTest::newRow("a raw U+001F in a formula")
+        << FormulaEndingIn(QChar(0x1F)) << LineKind::Unreadable;
+    QTest::newRow("a raw NUL after an escape")
+        << Edited("\"1x2x3x4 = 24\"", "\"1x2x3x4 = 24\\@\"").replace(QLatin1Char('@'), QChar(0))
+        << LineKind::Unreadable;
+    QTest::newRow("a raw NUL between fields")
+        << Edited(",\"version\":1", ",\"version\":1@").replace(QLatin1Char('@'), QChar(0))
+        << LineKind::Unreadable;
+    QTest::newRow("an escaped NUL, tab and CR in a formula")
+        << Edited("\"1x2x3x4 = 24\"", "\"1x2x3x4 = 24\\u0000\\t\\r\"") << LineKind::Game;
+    QTest::newRow("blanks and tabs between fields")
+        << Edited(",\"version\":1", " ,\t\"version\" :\t1\r") << LineKind::Game;
 }
 
 void RecordFileTest::linesThatAreNoGame() {
     QFETCH(QString, line);
     QFETCH(LineKind, kind);
     QCOMPARE(DecodeGameLine(line.toStdString()).kind, kind);
+}
+
+void RecordFileTest::theBoundsAreWhatAGameCanProduce() {
+    // Hint takes one step per token of the solver's formula and one for "=": for every set of
+    // four card values, the most hints a hand can take.
+    int mostHints = 0;
+    for (std::int16_t a = 1; a <= 10; ++a) {
+        for (std::int16_t b = a; b <= 10; ++b) {
+            for (std::int16_t c = b; c <= 10; ++c) {
+                for (std::int16_t d = c; d <= 10; ++d) {
+                    const auto solution = FindSolution(a, b, c, d);
+                    mostHints =
+                        std::max(mostHints, solution ? static_cast<int>(solution->size()) + 1 : 1);
+                }
+            }
+        }
+    }
+    QCOMPARE(mostHints, kMostHintsInAHand);
+    // The best a hand scores, at any time and with any bonus the clock leaves.
+    std::int32_t mostPoints = 0;
+    std::int32_t leastPoints = kMostPointsInAHand;
+    for (int elapsed = -32768; elapsed <= 32767; ++elapsed) {
+        for (int bonus = 0; bonus <= GameTable::kStartBonus; bonus += GameTable::kBonusPerTick) {
+            const std::int32_t points =
+                HandScore(static_cast<std::int16_t>(elapsed), static_cast<std::int16_t>(bonus));
+            mostPoints = std::max(mostPoints, points);
+            leastPoints = std::min(leastPoints, points);
+        }
+    }
+    QCOMPARE(mostPoints, kMostPointsInAHand);
+    QCOMPARE(leastPoints, 0);
+    QCOMPARE(kMostPointsInAGame, std::int64_t{kHands} * kMostPointsInAHand);
 }
 
 void RecordFileTest::damagedAndNewerLinesAreSkippedAndKept() {
@@ -143,6 +243,31 @@ void RecordFileTest::damagedAndNewerLinesAreSkippedAndKept() {
     QCOMPARE(after.unreadableLines, 2);
     QCOMPARE(after.newerLines, 1);
     QCOMPARE(LastRecordedGame(folder.file())->deal, 77);
+}
+
+void RecordFileTest::aRawControlCharacterDamagesItsLine() {
+    // A formula whose text ends in a raw NUL byte, as a stray write might leave it.
+    RecordFolder folder;
+    const std::string game = EncodeGameLine(GameOfEveryEnding());
+    std::string damaged = game;
+    damaged.insert(damaged.find("1x2x3x4 = 24") + 12, 1, '\0');
+    const std::string text = damaged + "\n" + game + "\n";
+    WriteText(folder.file(), text);
+    const RecordContents contents = ReadRecord(folder.file());
+    QCOMPARE(contents.games.size(), std::size_t{1});
+    QCOMPARE(contents.unreadableLines, 1);
+    QVERIFY(contents.games[0] == GameOfEveryEnding());
+    QCOMPARE(AppendGame(GameOfEveryEnding(), folder.file()), std::string());
+    QVERIFY2(FileText(folder.file()).starts_with(text), "the damaged line is kept as it was");
+
+    // A formula that holds a control character is written escaped and comes back whole.
+    GameRecord odd = GameOfEveryEnding();
+    odd.hands[0].formula = std::string("1x2\0x3\tx4\r\x1f", 12);
+    const std::string line = EncodeGameLine(odd);
+    QVERIFY(std::none_of(line.begin(), line.end(),
+                         [](char c) { return static_cast<unsigned char>(c) < 0x20; }));
+    QCOMPARE(DecodeGameLine(line).kind, LineKind::Game);
+    QVERIFY(DecodeGameLine(line).game == odd);
 }
 
 void RecordFileTest::anAppendAfterATornLineKeepsBoth() {
@@ -211,6 +336,87 @@ void RecordFileTest::aPipeAtThePlaceIsNeverWaitedFor() {
     QVERIFY(!AppendGame(GameOfEveryEnding(), folder.file()).empty());
     QVERIFY(!ResetRecord(folder.file()).empty());
     QVERIFY(timer.elapsed() < 2000);
+}
+
+void RecordFileTest::aFolderThatIsNotThePlayersOwnIsNotUsed_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("writable by its group") << "0770"
+                                           << "others can write in the folder @";
+    QTest::newRow("writable by all") << "0777"
+                                     << "others can write in the folder @";
+    QTest::newRow("writable by all, sticky") << "1777"
+                                             << "others can write in the folder @";
+    QTest::newRow("another user's") << "owner"
+                                    << "the folder @ belongs to another user";
+}
+
+void RecordFileTest::aFolderThatIsNotThePlayersOwnIsNotUsed() {
+    // Another user could have put any file there, or a link to one: the game would read it,
+    // empty it or add to it with the player's rights. The record is neither read nor written,
+    // and the game says so once and plays on.
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    RecordFolder folder;
+    const std::string text = EncodeGameLine(GameOfEveryEnding()) + "\n";
+    WriteText(folder.file(), text);
+    const std::filesystem::path data = folder.file().parent_path();
+    if (kind == QLatin1String("owner")) {
+        if (::geteuid() != 0) {
+            QSKIP("only root can give a folder to another user");
+        }
+        QCOMPARE(::chown(data.c_str(), 65534, 65534), 0);
+    } else {
+        QCOMPARE(::chmod(data.c_str(), static_cast<mode_t>(kind.toUInt(nullptr, 8))), 0);
+    }
+    reason.replace(QLatin1Char('@'), QString::fromStdString(data.string()));
+    const RecordContents contents = ReadRecord(folder.file());
+    QVERIFY(contents.games.empty());
+    QVERIFY2(contents.error.find(reason.toStdString()) != std::string::npos,
+             contents.error.c_str());
+    QVERIFY(!ResetRecord(folder.file()).empty());
+    std::FILE* messages = std::tmpfile();
+    QVERIFY(messages != nullptr);
+    {
+        RecordGameLog log(folder.file(), messages);
+        log.GameEnded(GameOfEveryEnding());
+        log.GameEnded(GameOfEveryEnding());
+    }
+    const std::string told = Contents(messages);
+    std::fclose(messages);
+    QVERIFY2(told.starts_with("quorix: your games are played but not recorded: "), told.c_str());
+    QVERIFY2(told.find(reason.toStdString()) != std::string::npos, told.c_str());
+    QCOMPARE(std::count(told.begin(), told.end(), '\n'), 1);
+    QCOMPARE(FileText(folder.file()), text);
+    QCOMPARE(std::distance(std::filesystem::directory_iterator(data), {}), 1);
+}
+
+void RecordFileTest::aLinkAtThePlaceIsNeverFollowed_data() {
+    QTest::addColumn<bool>("dangling");
+    QTest::newRow("a link to another file") << false;
+    QTest::newRow("a dangling link") << true;
+}
+
+void RecordFileTest::aLinkAtThePlaceIsNeverFollowed() {
+    // The link may point at another user's file: Reset would empty it, a game would add to it,
+    // or create it where it does not exist.
+    QFETCH(bool, dangling);
+    RecordFolder folder;
+    const std::filesystem::path target = folder.path() / "theirs";
+    const std::string theirs = EncodeGameLine(GameOfEveryEnding()) + "\n";
+    if (!dangling) {
+        WriteText(target, theirs);
+    }
+    WriteText(folder.path() / "quorix" / "unused", "");
+    std::filesystem::create_symlink(target, folder.file());
+    const RecordContents contents = ReadRecord(folder.file());
+    QVERIFY(contents.games.empty());
+    QVERIFY2(contents.error.find("symbolic link") != std::string::npos, contents.error.c_str());
+    QVERIFY(!ResetRecord(folder.file()).empty());
+    QVERIFY(!AppendGame(GameOfEveryEnding(), folder.file()).empty());
+    QVERIFY(std::filesystem::is_symlink(folder.file()));
+    QCOMPARE(std::filesystem::exists(target), !dangling);
+    QCOMPARE(FileText(target), dangling ? std::string() : theirs);
 }
 
 void RecordFileTest::theLogTellsOnceAndTheGameGoesOn() {

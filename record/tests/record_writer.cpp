@@ -17,6 +17,7 @@ int main(int argc, char* argv[]) {
     const int first = std::atoi(argv[3]);
     quorix::GameRecord game;
     game.finished = true;
+    game.total = 700000;
     for (auto& hand : game.hands) {
         hand.ending = quorix::HandEnding::Solved;
         hand.cards = {0, 4, 8, 12};
@@ -26,7 +27,6 @@ int main(int argc, char* argv[]) {
     }
     for (int i = 0; i < count; ++i) {
         game.deal = first + i;
-        game.total = 700000 + i;
         const std::string error = quorix::AppendGame(game, argv[1]);
         if (!error.empty()) {
             std::fprintf(stderr, "record-writer: %s\n", error.c_str());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -90,6 +91,31 @@ TEST(RecordStatistics, TheRecentMeanAndTheChartTakeTheLastFinishedGames) {
     }
     EXPECT_EQ(figures.chartedTotals, last50) << "games 11 to 60, oldest first";
     EXPECT_FALSE(figures.fastestSolved.has_value());
+}
+
+TEST(RecordStatistics, TheLargestFieldsAddUpWithoutOverflow) {
+    // The largest counts a hand can hold, in more hands than a 32-bit figure or a 64-bit sum
+    // of seconds can take.
+    constexpr std::int64_t kMostInAnInt = std::numeric_limits<int>::max();
+    constexpr std::int64_t kLongHand = std::int64_t{1} << 53;
+    constexpr std::int64_t kGames = 125;
+    std::vector<GameRecord> games;
+    games.push_back(Game(0, false,
+                         {Hand(HandEnding::Passed, 0, std::numeric_limits<int>::max(),
+                               std::numeric_limits<int>::max()),
+                          Hand(HandEnding::Passed, 0, std::numeric_limits<int>::max(),
+                               std::numeric_limits<int>::max())}));
+    for (std::int64_t i = 0; i < kGames; ++i) {
+        games.push_back(
+            Game(0, true, std::vector<HandRecord>(kHands, Hand(HandEnding::Solved, kLongHand))));
+    }
+    const RecordStatistics figures = ComputeStatistics(games);
+    EXPECT_EQ(figures.hints, 2 * kMostInAnInt);
+    EXPECT_EQ(figures.wrongClaims, 2 * kMostInAnInt);
+    EXPECT_EQ(figures.handsSolved, kGames * kHands);
+    EXPECT_EQ(figures.meanSolvedSeconds, static_cast<double>(kLongHand));
+    ASSERT_TRUE(figures.fastestSolved.has_value());
+    EXPECT_EQ(figures.fastestSolved->seconds, kLongHand);
 }
 
 } // namespace

@@ -29,9 +29,12 @@ inline std::string FileText(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-/// Writes `text` as the whole of `file`, creating its folder.
+/// Writes `text` as the whole of `file`, creating its folder for the player alone, as the game
+/// would: a folder others may write is refused.
 inline void WriteText(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
+    if (std::filesystem::create_directories(file.parent_path())) {
+        std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_all);
+    }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
 }

@@ -509,7 +509,7 @@ TEST(TopTenHostile, APipeInPlaceOfTheFolderIsAnEmptyListAndASilentFailure) {
 TEST(TopTenHostile, AFileThatCannotBeOpenedReadsEmptyAndIsNeverReplaced) {
     // Permissions do not stop root, so the reading and writing game runs in a child that
     // gives up root first; the file belongs to the parent and is unreadable to the child,
-    // while the folder is open to everyone, so only the rule keeps the write away.
+    // while the folder is the child's own, so only the rule keeps the write away.
     TempFolder folder;
     std::vector<TopTenRecord> ten;
     for (int k = 1; k <= 10; ++k) {
@@ -518,7 +518,10 @@ TEST(TopTenHostile, AFileThatCannotBeOpenedReadsEmptyAndIsNeverReplaced) {
     WriteEntries(folder.file(), ten);
     const auto before = FileBytes(folder.file());
     std::filesystem::permissions(folder.file(), std::filesystem::perms::none);
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    // The folder is the child's own and for it alone, so that it is used at all.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(folder.path().c_str(), 65534, 65534), 0);
+    }
     const int status = InChild([&folder] {
         if (!GiveUpRoot()) {
             return 10;
@@ -543,6 +546,69 @@ TEST(TopTenHostile, AFileThatCannotBeOpenedReadsEmptyAndIsNeverReplaced) {
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(FileBytes(folder.file()), before) << "the ten old entries must survive";
+}
+
+// In a folder that another user owns or may write, the list could be anyone's file, or a link
+// put there by anyone: it is never read, and nothing is written into the folder.
+TEST(TopTenHostile, AFolderThatIsNotThePlayersOwnIsNeitherReadNorWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"writable by its group", [](const auto& f) { ASSERT_EQ(::chmod(f.c_str(), 0770), 0); }},
+        {"writable by all", [](const auto& f) { ASSERT_EQ(::chmod(f.c_str(), 0777), 0); }},
+        {"writable by all, sticky", [](const auto& f) { ASSERT_EQ(::chmod(f.c_str(), 01777), 0); }},
+        {"another user's",
+         [](const auto& f) {
+             ASSERT_EQ(::chown(f.c_str(), ::geteuid() == 0 ? 65534 : 0, static_cast<gid_t>(-1)), 0)
+                 << "only root can give a folder away";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "another user's" && ::geteuid() != 0) {
+            continue; // nobody else can give the player a folder of another owner
+        }
+        TempFolder folder;
+        WriteEntries(folder.file(), {Entry("Old", 900), Entry("Older", 800)});
+        const auto before = FileBytes(folder.file());
+        c.make(folder.path());
+        const auto names = FolderNames(folder.path());
+        EXPECT_TRUE(ReadAll(folder.file()).empty());
+        FakeDialogs dialogs;
+        FakeClock clock;
+        dialogs.answers.push_back("Ann");
+        EXPECT_EQ(RecordGameScore(1000, dialogs, clock, folder.file()), std::nullopt);
+        DeleteTopTenEntry({Entry("Old", 900), Entry("Older", 800)}, 0, folder.file());
+        EXPECT_EQ(FileBytes(folder.file()), before);
+        EXPECT_EQ(FolderNames(folder.path()), names);
+    }
+}
+
+// A link where the list goes may point at any file: it is never read, written or followed,
+// and the file it names is never created.
+TEST(TopTenHostile, ALinkInPlaceOfTheFileIsNeverFollowed) {
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "a dangling link" : "a link to another file");
+        TempFolder folder;
+        TempFolder elsewhere;
+        const auto target = elsewhere.path() / "theirs";
+        if (!dangling) {
+            WriteEntries(target, {Entry("Theirs", 700)});
+        }
+        const auto before = FileBytes(target);
+        std::filesystem::create_symlink(target, folder.file());
+        EXPECT_TRUE(ReadAll(folder.file()).empty());
+        FakeDialogs dialogs;
+        FakeClock clock;
+        dialogs.answers.push_back("Ann");
+        EXPECT_EQ(RecordGameScore(1000, dialogs, clock, folder.file()), std::nullopt);
+        DeleteTopTenEntry({Entry("Theirs", 700), Entry("Old", 9)}, 1, folder.file());
+        EXPECT_EQ(KindAt(folder.file()), 'l');
+        EXPECT_EQ(std::filesystem::exists(target), !dangling);
+        EXPECT_EQ(FileBytes(target), before);
+    }
 }
 
 TEST(TopTenHostile, TheNextWriteRemovesTheNewFilesOfKilledWritesAndNothingElse) {
