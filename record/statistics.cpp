@@ -17,15 +17,20 @@ double Mean(std::span<const std::int64_t> values) {
 
 } // namespace
 
-RecordStatistics ComputeStatistics(std::span<const GameRecord> games) {
+RecordStatistics ComputeStatistics(std::span<const GameRecord> games, const GameRecord* inPlay) {
     RecordStatistics figures;
     std::vector<std::int64_t> totals;
     std::int64_t solvedSeconds = 0;
-    for (const GameRecord& game : games) {
-        if (game.finished) {
+    figures.countsGameInPlay = inPlay != nullptr;
+    const std::size_t count = games.size() + (inPlay != nullptr ? 1 : 0);
+    for (std::size_t g = 0; g < count; ++g) {
+        // The game in play, last, counts its hands only.
+        const bool recorded = g < games.size();
+        const GameRecord& game = recorded ? games[g] : *inPlay;
+        if (recorded && game.finished) {
             ++figures.gamesFinished;
             totals.push_back(game.total);
-        } else {
+        } else if (recorded) {
             ++figures.gamesLeft;
         }
         for (const HandRecord& hand : game.hands) {

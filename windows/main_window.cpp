@@ -289,8 +289,8 @@ void MainWindow::BuildMenus() {
     review->setObjectName(QStringLiteral("REVIEW"));
     connect(review, &QAction::triggered, this, [this] {
         RunWhileHidden([this] {
-            FormReview dialog(table_.Game(), RecordPath(), this);
-            dialog.SetReplay([this](std::int32_t number) { table_.PlayDeal(number); });
+            FormReview dialog(table_.Game(), table_.GameInPlay(), RecordPath(), this);
+            dialog.SetReplay([this](std::int32_t number) { return table_.ReplayDeal(number); });
             dialog.exec();
         });
     });
@@ -298,7 +298,10 @@ void MainWindow::BuildMenus() {
     statistics->setObjectName(QStringLiteral("STATISTICS"));
     connect(statistics, &QAction::triggered, this, [this] {
         RunWhileHidden([this] {
-            FormStatistics dialog(RecordPath(), this);
+            FormStatistics dialog(RecordPath(),
+                                  table_.GameInPlay() ? std::optional(table_.Game())
+                                                      : std::nullopt,
+                                  this);
             dialog.exec();
         });
     });

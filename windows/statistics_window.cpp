@@ -53,8 +53,12 @@ QString Plural(int count, const char* one, const char* many) {
 QStringList FigureTexts(const RecordStatistics& figures) {
     QStringList texts;
     QString games = QString::number(figures.gamesFinished);
-    if (figures.gamesLeft > 0) {
+    if (figures.gamesLeft > 0 && figures.countsGameInPlay) {
+        games += QStringLiteral(", %1 left unfinished, and 1 in play").arg(figures.gamesLeft);
+    } else if (figures.gamesLeft > 0) {
         games += QStringLiteral(", and %1 left unfinished").arg(figures.gamesLeft);
+    } else if (figures.countsGameInPlay) {
+        games += QStringLiteral(", and 1 in play");
     }
     texts << games;
     texts << (figures.bestTotal ? QString::number(*figures.bestTotal) : QString::fromLatin1(kNone));
@@ -91,10 +95,12 @@ QString NoteText(const RecordContents& contents, const std::filesystem::path& re
                      .arg(QString::fromStdString(contents.error));
     }
     if (contents.unreadableLines > 0) {
-        notes << QStringLiteral("%1 of the record could not be read; they are kept in %2 as they "
-                                "are.")
+        const bool one = contents.unreadableLines == 1;
+        notes << QStringLiteral("%1 of the record could not be read; %2 kept in %3 as %4.")
                      .arg(Plural(contents.unreadableLines, "line", "lines"),
-                          QString::fromStdString(record.string()));
+                          QString::fromLatin1(one ? "it is" : "they are"),
+                          QString::fromStdString(record.string()),
+                          QString::fromLatin1(one ? "it is" : "they are"));
     }
     if (contents.newerLines > 0) {
         notes << QStringLiteral("%1 by a newer version of Quorix %2 kept but not counted.")
@@ -106,8 +112,9 @@ QString NoteText(const RecordContents& contents, const std::filesystem::path& re
 
 } // namespace
 
-FormStatistics::FormStatistics(std::filesystem::path record, QWidget* parent)
-    : QDialog(parent), record_(std::move(record)) {
+FormStatistics::FormStatistics(std::filesystem::path record, std::optional<GameRecord> inPlay,
+                               QWidget* parent)
+    : QDialog(parent), record_(std::move(record)), inPlay_(std::move(inPlay)) {
     setObjectName(QStringLiteral("FormStatistics"));
     setWindowTitle(QStringLiteral("Statistics"));
     setFont(SansSerifBold());
@@ -158,7 +165,8 @@ FormStatistics::FormStatistics(std::filesystem::path record, QWidget* parent)
 
 void FormStatistics::Refresh() {
     const RecordContents contents = ReadRecord(record_);
-    const RecordStatistics figures = ComputeStatistics(contents.games);
+    const RecordStatistics figures =
+        ComputeStatistics(contents.games, inPlay_ ? &*inPlay_ : nullptr);
     const QStringList texts = FigureTexts(figures);
     QStringList spoken;
     for (std::size_t i = 0; i < values_.size(); ++i) {

@@ -68,6 +68,7 @@ private slots:
     void closeStoresSwitches();
     void dialogsHideMainWindow_data();
     void dialogsHideMainWindow();
+    void betweenHandsTheGameIsStillInPlay();
     void reviewPlaysTheDealAgain();
 };
 
@@ -637,6 +638,29 @@ void MainWindowTest::dialogsHideMainWindow() {
     QVERIFY(table.Find<QTimer>("Timer1")->isActive());
 }
 
+void MainWindowTest::betweenHandsTheGameIsStillInPlay() {
+    Table table;
+    table.DealHand(3);
+    table.Click("ActionCtrl2"); // the Solver ends the hand; Next is yet to come
+    QVERIFY(table.model->GameInPlay());
+    QStringList shown;
+    const auto look = [&](const char* label) {
+        QTimer::singleShot(0, [&, label] {
+            QWidget* modal = QApplication::activeModalWidget();
+            QVERIFY(modal != nullptr);
+            shown << modal->findChild<QLabel*>(QString::fromLatin1(label))->text();
+            modal->close();
+        });
+    };
+    look("ReviewSummary");
+    table.Menu("REVIEW");
+    look("GamesFinished");
+    table.Menu("STATISTICS");
+    QCOMPARE(shown.size(), 2);
+    QVERIFY2(shown[0].contains(QLatin1String(": in play, ")), qPrintable(shown[0]));
+    QVERIFY2(shown[1].endsWith(QLatin1String("1 in play")), qPrintable(shown[1]));
+}
+
 void MainWindowTest::reviewPlaysTheDealAgain() {
     Table table;
     table.random.nextDeal = 31337;
@@ -644,14 +668,22 @@ void MainWindowTest::reviewPlaysTheDealAgain() {
     QCOMPARE(table.model->Game().deal, 31337);
     QVERIFY(!table.model->Game().chosenDeal);
     QString shown;
+    bool keptOpen = false;
+    // No keeps the game in play and the review open; Yes leaves the game for the deal.
+    table.dialogs.yesNo = {false, true};
     QTimer::singleShot(0, [&] {
         QWidget* review = QApplication::activeModalWidget();
         QVERIFY(review != nullptr);
         shown = review->findChild<QLabel*>(QStringLiteral("ReviewSummary"))->text();
-        review->findChild<QPushButton*>(QStringLiteral("PlayDealAgain"))->click();
+        auto* again = review->findChild<QPushButton*>(QStringLiteral("PlayDealAgain"));
+        again->click();
+        keptOpen = review->isVisible() && table.model->HandNumber() == 3;
+        again->click();
     });
     table.Menu("REVIEW");
     QVERIFY2(shown.startsWith(QStringLiteral("Deal 31337: in play")), qPrintable(shown));
+    QVERIFY(keptOpen);
+    QCOMPARE(table.dialogs.asked.size(), std::size_t{2});
     // The same deal from its first hand, chosen this time; the window is back with it.
     QVERIFY(table.window->isVisible());
     QCOMPARE(table.model->Game().deal, 31337);

@@ -113,6 +113,9 @@ class RecordWindowsTest : public QObject {
     Q_OBJECT
 private slots:
     void theHandInPlayHidesItsSolutionsAndAnEndedHandShowsThem();
+    void theSummaryTellsTheGameAsTheTableHasIt();
+    void keepingTheGameInPlayKeepsTheReviewOpen();
+    void statisticsCountTheHandsOfTheGameInPlay();
     void everyEndingIsTold();
     void withNoGameOnTheTableTheLastRecordedGameIsShown();
     void playThisDealAgainReplaysTheNumberShown();
@@ -124,7 +127,7 @@ private slots:
 
 void RecordWindowsTest::theHandInPlayHidesItsSolutionsAndAnEndedHandShowsThem() {
     RecordFolder folder;
-    FormReview review(GameInPlay(), folder.file());
+    FormReview review(GameInPlay(), true, folder.file());
     QCOMPARE(Find<QLabel>(review, "ReviewSummary")->text(),
              QStringLiteral("Deal 4242: in play, 70000 points so far"));
 
@@ -150,6 +153,11 @@ void RecordWindowsTest::theHandInPlayHidesItsSolutionsAndAnEndedHandShowsThem() 
         }
     }
     QCOMPARE(yours, 1);
+    // The player's own solution is where the keyboard starts, and no line is highlighted as if
+    // the player had chosen it.
+    const auto* list = Find<QListWidget>(review, "ReviewSolutions");
+    QVERIFY(list->selectedItems().isEmpty());
+    QVERIFY(list->currentItem()->text().contains(QLatin1String("(yours)")));
 
     // Hand 2 is on the table: its cards and hints, nothing that helps.
     Find<QTableWidget>(review, "ReviewHands")->setCurrentCell(1, 0);
@@ -178,6 +186,114 @@ void RecordWindowsTest::theHandInPlayHidesItsSolutionsAndAnEndedHandShowsThem() 
     QCOMPARE(Lines(review), QStringList{QStringLiteral("This hand has not been dealt.")});
 }
 
+void RecordWindowsTest::theSummaryTellsTheGameAsTheTableHasIt() {
+    RecordFolder folder;
+    const QString date = QLocale().toString(QDate(2026, 12, 30), QLocale::ShortFormat);
+    // Between two hands no hand is on the table, yet the game is in play.
+    GameRecord afterSolver = GameInPlay();
+    afterSolver.hands[0].ending = HandEnding::SolverShown;
+    afterSolver.hands[0].points = 0;
+    afterSolver.total = 0;
+    afterSolver.hands[1] = HandRecord{};
+    GameRecord afterFormula = GameInPlay();
+    afterFormula.chosenDeal = true;
+    afterFormula.hands[1] = Hand({9, 10, 29, 30}, HandEnding::Passed, "", 4);
+    GameRecord finished = GameInPlay();
+    for (std::size_t i = 1; i < kHands; ++i) {
+        finished.hands[i] = Hand({9, 10, 29, 30}, HandEnding::Passed);
+    }
+    finished.finished = true;
+    finished.date = {2026, 12, 30};
+    GameRecord left = GameInPlay();
+    left.hands[1].ending = HandEnding::Abandoned;
+    left.date = {2026, 12, 30};
+    const struct {
+        const char* name;
+        GameRecord game;
+        bool inPlay;
+        QString summary;
+        QString thirdHand;
+    } cases[] = {
+        {"after the Solver", afterSolver, true,
+         QStringLiteral("Deal 4242: in play, 0 points so far"), QStringLiteral("Not yet played")},
+        {"after the player's formula, hand 2 passed", afterFormula, true,
+         QStringLiteral("Deal 4242 (a number you chose): in play, 70000 points so far"),
+         QStringLiteral("Not yet played")},
+        {"in a hand", GameInPlay(), true, QStringLiteral("Deal 4242: in play, 70000 points so far"),
+         QStringLiteral("Not yet played")},
+        {"finished", finished, false,
+         QStringLiteral("Deal 4242: finished on %1 with 70000 points").arg(date),
+         QStringLiteral("Passed with Next")},
+        {"left", left, false,
+         QStringLiteral("Deal 4242: left unfinished on %1 with 70000 points").arg(date),
+         QStringLiteral("Not played: the game was left")},
+    };
+    for (const auto& c : cases) {
+        FormReview review(c.game, c.inPlay, folder.file());
+        const auto* summary = Find<QLabel>(review, "ReviewSummary");
+        QVERIFY2(summary->text() == c.summary, qPrintable(QString::fromLatin1(c.name) +
+                                                          QStringLiteral(": ") + summary->text()));
+        QVERIFY2(Cell(review, 2, 2) == c.thirdHand, c.name);
+        // What "a number you chose" means is there to be read.
+        QCOMPARE(summary->toolTip().contains(QLatin1String("Deal number")), c.game.chosenDeal);
+        if (c.game.hands[2].ending == HandEnding::NotPlayed) {
+            // A hand not dealt yet, or never to be dealt since the game was left.
+            Find<QTableWidget>(review, "ReviewHands")->setCurrentCell(2, 0);
+            QCOMPARE(Lines(review).size(), 1);
+            QVERIFY2(Lines(review)[0].contains(QLatin1String("left")) == !c.inPlay, c.name);
+        }
+    }
+}
+
+void RecordWindowsTest::keepingTheGameInPlayKeepsTheReviewOpen() {
+    RecordFolder folder;
+    FormReview review(GameInPlay(), true, folder.file());
+    std::vector<std::int32_t> asked;
+    bool start = false;
+    review.SetReplay([&](std::int32_t deal) {
+        asked.push_back(deal);
+        return start;
+    });
+    review.show();
+    auto* again = Find<QPushButton>(review, "PlayDealAgain");
+    QTest::mouseClick(again, Qt::LeftButton);
+    QCOMPARE(asked, std::vector<std::int32_t>{4242});
+    QVERIFY2(review.isVisible(), "the player kept the game: the review stays");
+    start = true;
+    QTest::mouseClick(again, Qt::LeftButton);
+    QCOMPARE(asked.size(), std::size_t{2});
+    QVERIFY(!review.isVisible());
+    QCOMPARE(review.result(), int(QDialog::Accepted));
+}
+
+void RecordWindowsTest::statisticsCountTheHandsOfTheGameInPlay() {
+    RecordFolder folder;
+    GameRecord left = GameOfEveryEnding();
+    QCOMPARE(AppendGame(left, folder.file()), std::string());
+    const struct {
+        const char* name;
+        bool left;
+        const char* games;
+    } cases[] = {{"with a game left", true, "0, 1 left unfinished, and 1 in play"},
+                 {"alone", false, "0, and 1 in play"}};
+    for (const auto& c : cases) {
+        RecordFolder empty;
+        const auto file = c.left ? folder.file() : empty.file();
+        FormStatistics before(file);
+        FormStatistics statistics(file, GameInPlay());
+        QVERIFY2(Find<QLabel>(statistics, "GamesFinished")->text() == QLatin1String(c.games),
+                 qPrintable(Find<QLabel>(statistics, "GamesFinished")->text()));
+        // Hand 1 of the game in play, solved in 9 seconds, counts at once.
+        QCOMPARE(Find<QLabel>(statistics, "HandsSolved")->text().toInt(),
+                 Find<QLabel>(before, "HandsSolved")->text().toInt() + 1);
+        QCOMPARE(Find<QLabel>(statistics, "HintsTaken")->text().toInt(),
+                 Find<QLabel>(before, "HintsTaken")->text().toInt() + 1);
+        // Its total so far is no game's total.
+        QCOMPARE(Find<QLabel>(statistics, "BestTotal")->text(), QStringLiteral("none yet"));
+        QVERIFY(Find<TotalsChart>(statistics, "TotalsChart")->Totals().empty());
+    }
+}
+
 void RecordWindowsTest::everyEndingIsTold() {
     RecordFolder folder;
     GameRecord game = GameOfEveryEnding();
@@ -186,9 +302,10 @@ void RecordWindowsTest::everyEndingIsTold() {
     game.hands[2].wrongClaims = 2;
     game.hands[1] = Hand({0, 1, 2, 32}, HandEnding::NoSolutionRight, "No solution!", 3);
     game.hands[5] = Hand({8, 24, 4, 28}, HandEnding::Solved, "(3-7)x(2-8) = 24", 20);
-    FormReview review(game, folder.file());
+    FormReview review(game, false, folder.file());
     QCOMPARE(Find<QLabel>(review, "ReviewSummary")->text(),
-             QStringLiteral("Deal 11982 (chosen): left unfinished on %1 with 140000 points")
+             QStringLiteral("Deal 11982 (a number you chose): left unfinished on %1 with 140000 "
+                            "points")
                  .arg(QLocale().toString(QDate(2026, 12, 30), QLocale::ShortFormat)));
     const QStringList endings{QStringLiteral("Solved: 1x2x3x4"),
                               QStringLiteral("No Solution claimed, rightly"),
@@ -198,8 +315,8 @@ void RecordWindowsTest::everyEndingIsTold() {
                               QStringLiteral("Solved: (3-7)x(2-8)"),
                               QStringLiteral("Passed with Next"),
                               QStringLiteral("Left with the game"),
-                              QStringLiteral("Not yet played"),
-                              QStringLiteral("Not yet played")};
+                              QStringLiteral("Not played: the game was left"),
+                              QStringLiteral("Not played: the game was left")};
     for (int row = 0; row < kHands; ++row) {
         QCOMPARE(Cell(review, row, 2), endings[row]);
     }
@@ -219,10 +336,13 @@ void RecordWindowsTest::everyEndingIsTold() {
 void RecordWindowsTest::withNoGameOnTheTableTheLastRecordedGameIsShown() {
     RecordFolder folder;
     {
-        FormReview review(GameRecord{}, folder.file());
+        FormReview review(GameRecord{}, false, folder.file());
         QCOMPARE(Find<QLabel>(review, "ReviewSummary")->text(),
                  QStringLiteral("No game has been played yet."));
-        review.SetReplay([](std::int32_t) { QFAIL("nothing to replay"); });
+        review.SetReplay([](std::int32_t) {
+            [] { QFAIL("nothing to replay"); }();
+            return false;
+        });
         QVERIFY(!Find<QPushButton>(review, "PlayDealAgain")->isEnabled());
     }
     GameRecord older = GameOfEveryEnding();
@@ -233,22 +353,25 @@ void RecordWindowsTest::withNoGameOnTheTableTheLastRecordedGameIsShown() {
     QCOMPARE(AppendGame(older, folder.file()), std::string());
     QCOMPARE(AppendGame(last, folder.file()), std::string());
     WriteText(folder.file(), FileText(folder.file()) + "torn {\"version\":1,");
-    FormReview review(GameRecord{}, folder.file());
+    FormReview review(GameRecord{}, false, folder.file());
     QVERIFY(review.Game().has_value());
     QVERIFY(*review.Game() == last);
     QVERIFY(Find<QLabel>(review, "ReviewSummary")
                 ->text()
-                .startsWith(QStringLiteral("Deal 6 (chosen): finished on ")));
+                .startsWith(QStringLiteral("Deal 6 (a number you chose): finished on ")));
     QCOMPARE(Cell(review, 0, 2), QStringLiteral("Solved: 1x2x3x4"));
 }
 
 void RecordWindowsTest::playThisDealAgainReplaysTheNumberShown() {
     RecordFolder folder;
-    FormReview review(GameInPlay(), folder.file());
+    FormReview review(GameInPlay(), true, folder.file());
     auto* again = Find<QPushButton>(review, "PlayDealAgain");
     QVERIFY2(!again->isEnabled(), "nothing to replay it with yet");
     std::vector<std::int32_t> replayed;
-    review.SetReplay([&](std::int32_t deal) { replayed.push_back(deal); });
+    review.SetReplay([&](std::int32_t deal) {
+        replayed.push_back(deal);
+        return true;
+    });
     QVERIFY(again->isEnabled());
     review.show();
     QTest::mouseClick(again, Qt::LeftButton);
@@ -259,8 +382,11 @@ void RecordWindowsTest::playThisDealAgainReplaysTheNumberShown() {
 
     GameRecord unnumbered = GameInPlay();
     unnumbered.deal = 0; // recorded before deals had numbers
-    FormReview old(unnumbered, folder.file());
-    old.SetReplay([&](std::int32_t deal) { replayed.push_back(deal); });
+    FormReview old(unnumbered, true, folder.file());
+    old.SetReplay([&](std::int32_t deal) {
+        replayed.push_back(deal);
+        return true;
+    });
     QVERIFY(!Find<QPushButton>(old, "PlayDealAgain")->isEnabled());
     QVERIFY(Find<QLabel>(old, "ReviewSummary")
                 ->text()
@@ -269,9 +395,12 @@ void RecordWindowsTest::playThisDealAgainReplaysTheNumberShown() {
 
 void RecordWindowsTest::theReviewWorksFromTheKeyboard() {
     RecordFolder folder;
-    FormReview review(GameInPlay(), folder.file());
+    FormReview review(GameInPlay(), true, folder.file());
     std::vector<std::int32_t> replayed;
-    review.SetReplay([&](std::int32_t deal) { replayed.push_back(deal); });
+    review.SetReplay([&](std::int32_t deal) {
+        replayed.push_back(deal);
+        return true;
+    });
     review.show();
     QVERIFY(QTest::qWaitForWindowActive(&review));
     auto* hands = Find<QTableWidget>(review, "ReviewHands");
@@ -307,7 +436,7 @@ void RecordWindowsTest::theReviewWorksFromTheKeyboard() {
     QTest::keyClick(review.windowHandle(), Qt::Key_P, Qt::AltModifier);
     QTRY_COMPARE(replayed, std::vector<std::int32_t>{4242});
     QVERIFY(!review.isVisible());
-    FormReview another(GameInPlay(), folder.file());
+    FormReview another(GameInPlay(), true, folder.file());
     another.show();
     QVERIFY(QTest::qWaitForWindowActive(&another));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -359,8 +488,10 @@ void RecordWindowsTest::statisticsShowTheRecordAndItsSkippedLines() {
     QCOMPARE(chart->Totals(), (std::vector<std::int64_t>{90000, 40001}));
     QCOMPARE(chart->accessibleDescription(), QStringLiteral("Oldest first: 90000, 40001"));
     const QString note = Find<QLabel>(statistics, "RecordNote")->text();
-    QVERIFY2(note.contains(QLatin1String("1 line of the record could not be read")),
+    QVERIFY2(note.contains(QLatin1String("1 line of the record could not be read; it is kept "
+                                         "in ")),
              qPrintable(note));
+    QVERIFY2(note.contains(QLatin1String(" as it is.")), qPrintable(note));
     QVERIFY2(note.contains(QLatin1String("1 game recorded by a newer version of Quorix is kept")),
              qPrintable(note));
 
