@@ -110,6 +110,17 @@ QString NoteText(const RecordContents& contents, const std::filesystem::path& re
     return notes.join(QLatin1Char(' '));
 }
 
+// The finished games the chart shows with their days, as the figures take their totals.
+std::vector<ChartedGame> ChartedGames(const std::vector<GameRecord>& games) {
+    std::vector<ChartedGame> charted;
+    for (const GameRecord& game : games) {
+        if (game.finished) {
+            charted.push_back({game.total, game.date});
+        }
+    }
+    return charted;
+}
+
 } // namespace
 
 FormStatistics::FormStatistics(std::filesystem::path record, std::optional<GameRecord> inPlay,
@@ -177,7 +188,7 @@ void FormStatistics::Refresh() {
     // The figures cannot take the focus; a screen reader reads the window's description as
     // the window opens, so that is where they are said.
     setAccessibleDescription(spoken.join(QLatin1Char(' ')));
-    chart_->SetTotals(figures.chartedTotals);
+    chart_->SetGames(ChartedGames(contents.games));
     const QString note = NoteText(contents, record_);
     note_->setText(note);
     note_->setVisible(!note.isEmpty());

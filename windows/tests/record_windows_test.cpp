@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include <functional>
@@ -123,6 +124,8 @@ private slots:
     void statisticsShowTheRecordAndItsSkippedLines();
     void resetEmptiesTheRecordOnlyWhenConfirmed();
     void statisticsWorkFromTheKeyboard();
+    void theChartShowsEveryGameOverARoundAxis();
+    void theChartTellsTheGameOfABarPointedAtOrChosen();
 };
 
 void RecordWindowsTest::theHandInPlayHidesItsSolutionsAndAnEndedHandShowsThem() {
@@ -486,7 +489,8 @@ void RecordWindowsTest::statisticsShowTheRecordAndItsSkippedLines() {
              qPrintable(spoken));
     auto* chart = Find<TotalsChart>(statistics, "TotalsChart");
     QCOMPARE(chart->Totals(), (std::vector<std::int64_t>{90000, 40001}));
-    QCOMPARE(chart->accessibleDescription(), QStringLiteral("Oldest first: 90000, 40001"));
+    QVERIFY(chart->accessibleDescription().startsWith(
+        QStringLiteral("Oldest first: 90000, 40001; mean 65000.")));
     const QString note = Find<QLabel>(statistics, "RecordNote")->text();
     QVERIFY2(note.contains(QLatin1String("1 line of the record could not be read; it is kept "
                                          "in ")),
@@ -576,6 +580,94 @@ void RecordWindowsTest::statisticsWorkFromTheKeyboard() {
 
     QTest::keyClick(&statistics, Qt::Key_Escape);
     QVERIFY(!statistics.isVisible());
+}
+
+namespace {
+
+std::vector<ChartedGame> ChartGames(std::initializer_list<std::int64_t> totals) {
+    std::vector<ChartedGame> games;
+    int day = 1;
+    for (const std::int64_t total : totals) {
+        games.push_back({total, Date{2026, 12, day++}});
+    }
+    return games;
+}
+
+} // namespace
+
+void RecordWindowsTest::theChartShowsEveryGameOverARoundAxis() {
+    const struct {
+        std::initializer_list<std::int64_t> totals;
+        std::vector<std::int64_t> axis;
+    } cases[] = {
+        {{90000, 0, 40001}, {0, 50000, 100000}},
+        {{140000}, {0, 50000, 100000, 150000}},
+        {{12345, 200000}, {0, 50000, 100000, 150000, 200000}},
+        {{7000, 9000, 3000}, {0, 5000, 10000}},
+        {{700, 1100}, {0, 500, 1000, 1500}},
+        {{0, 0}, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        TotalsChart chart;
+        chart.resize(chart.sizeHint());
+        chart.SetGames(ChartGames(c.totals));
+        QCOMPARE(chart.AxisValues(), c.axis);
+        const std::vector<std::int64_t> totals(c.totals);
+        QImage picture = chart.grab().toImage();
+        const QColor bar = chart.palette().color(QPalette::Highlight);
+        for (int i = 0; i < static_cast<int>(totals.size()); ++i) {
+            const QRect place = chart.BarRect(i);
+            // Every game has a bar of its own, a total of 0 too, where the mouse finds it.
+            QVERIFY(place.height() >= 3);
+            QCOMPARE(picture.pixelColor(place.center()), bar);
+            QCOMPARE(chart.BarAt(place.center()), std::optional<int>(i));
+            // In the order played from the left, as tall as its total on the axis.
+            if (i > 0) {
+                QVERIFY(place.left() > chart.BarRect(i - 1).right());
+                QCOMPARE(totals[i] > totals[i - 1],
+                         place.top() < chart.BarRect(i - 1).top());
+            }
+        }
+        QVERIFY2(chart.BarRect(0).left() < chart.width() / 4, "the first game stands on the left");
+    }
+}
+
+void RecordWindowsTest::theChartTellsTheGameOfABarPointedAtOrChosen() {
+    TotalsChart chart;
+    chart.resize(chart.sizeHint());
+    chart.SetGames(ChartGames({90000, 0, 40001}));
+    const QString day2 = QLocale().toString(QDate(2026, 12, 2), QLocale::ShortFormat);
+    QCOMPARE(chart.BarText(1), QStringLiteral("Game 2 of 3, %1: 0 points").arg(day2));
+    QCOMPARE(chart.accessibleName(), QStringLiteral("Totals of the last 3 games"));
+    // The mean is said with the totals: (90000 + 0 + 40001) / 3.
+    QVERIFY2(chart.accessibleDescription().startsWith(
+                 QStringLiteral("Oldest first: 90000, 0, 40001; mean 43334.")),
+             qPrintable(chart.accessibleDescription()));
+
+    // Pointed at: the bar's game is its tooltip.
+    QCOMPARE(chart.CurrentBar(), std::nullopt);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    const QPoint over = chart.BarRect(1).center();
+    QHelpEvent help(QEvent::ToolTip, over, chart.mapToGlobal(over));
+    QApplication::sendEvent(&chart, &help);
+    QTRY_COMPARE(QToolTip::text(), chart.BarText(1));
+    const QPoint between(chart.BarRect(1).right() + 3, chart.BarRect(1).center().y());
+    QCOMPARE(chart.BarAt(between), std::nullopt);
+
+    // Chosen from the keyboard: the newest first, then one game at a time, never past the ends.
+    chart.setFocus();
+    QTRY_VERIFY(chart.hasFocus());
+    QCOMPARE(chart.CurrentBar(), std::optional<int>(2));
+    const struct {
+        Qt::Key key;
+        int bar;
+    } moves[] = {{Qt::Key_Right, 2}, {Qt::Key_Left, 1}, {Qt::Key_Left, 0},
+                 {Qt::Key_Left, 0},  {Qt::Key_End, 2},  {Qt::Key_Home, 0}};
+    for (const auto& move : moves) {
+        QTest::keyClick(&chart, move.key);
+        QCOMPARE(chart.CurrentBar(), std::optional<int>(move.bar));
+    }
 }
 
 QTEST_MAIN(RecordWindowsTest)
