@@ -4,6 +4,7 @@
 
 #include "qt/accessible.h"
 #include "qt/announcer.h"
+#include "qt/twips.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -83,6 +84,16 @@ void SetUpInputBox(QInputDialog& dialog, const std::string& prompt, const std::s
 void PrepareBoxButtons(QWidget* box) {
     // Some desktop styles put a tick or a cross on every OK and Cancel; the boxes show none.
     box->installEventFilter(new BoxButtonsPreparer(box));
+    // At the table's size, as the windows are.
+    if (const qreal scale = WindowScale(); scale != 1.0) {
+        QFont font = box->font();
+        if (font.pointSizeF() > 0) {
+            font.setPointSizeF(font.pointSizeF() * scale);
+        } else {
+            font.setPixelSize(qRound(font.pixelSize() * scale));
+        }
+        box->setFont(font);
+    }
 }
 
 void ShowMessageBox(QWidget* parent, const QString& text) {

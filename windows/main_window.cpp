@@ -161,6 +161,8 @@ MainWindow::MainWindow(GameTable& table, Dialogs& dialogs, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(SansSerifBold());
+    // The table starts at its own size, and so does everything beside it.
+    SetWindowScale(1.0);
     BuildTable();
     BuildMenus();
     ConnectControls();
@@ -194,6 +196,7 @@ MainWindow::MainWindow(GameTable& table, Dialogs& dialogs, QWidget* parent)
 
 MainWindow::~MainWindow() {
     table_.SetChangeHandler(nullptr);
+    SetWindowScale(1.0);
 }
 
 void MainWindow::BuildTable() {
@@ -545,6 +548,10 @@ void MainWindow::RememberLayout() {
         layout_.push_back({widget, widget->geometry(), widget->font()});
     }
     layout_.push_back({menuBar(), {}, menuBar()->font()});
+    // The menus open as windows of their own, which take no font from the menu bar.
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
+        layout_.push_back({menu, {}, menu->font()});
+    }
 }
 
 void MainWindow::ApplyTableSize(qreal scale) {
@@ -564,6 +571,8 @@ void MainWindow::ApplyTableSize(qreal scale) {
         }
     }
     static_cast<TableArea*>(area_)->SetScale(scale);
+    // The windows and boxes beside the table open at its size too.
+    SetWindowScale(scale);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -110,12 +110,13 @@ constexpr const char* kChosenTip =
     "You chose this deal by its number (Game/Deal number, --deal or Play this deal again) "
     "rather than taking a fresh deal with Game/New.";
 
-QListWidgetItem* Line(const QString& text, bool marked = false) {
+// An item keeps a font of its own, apart from its list's: the mark is made on the list's.
+QListWidgetItem* Line(const QString& text, bool marked = false, const QFont& font = QFont()) {
     auto* item = new QListWidgetItem(text);
     if (marked) {
-        QFont font = item->font();
-        font.setUnderline(true);
-        item->setFont(font);
+        QFont underlined = font;
+        underlined.setUnderline(true);
+        item->setFont(underlined);
     }
     return item;
 }
@@ -127,7 +128,7 @@ FormReview::FormReview(const GameRecord& tableGame, bool inPlay, std::filesystem
     : QDialog(parent) {
     setObjectName(QStringLiteral("FormReview"));
     setWindowTitle(QStringLiteral("Game Review"));
-    setFont(SansSerifBold());
+    setFont(WindowFont());
 
     const bool fromTable = WasDealt(tableGame);
     game_ = fromTable ? std::optional<GameRecord>(tableGame) : LastRecordedGame(record);
@@ -160,6 +161,10 @@ FormReview::FormReview(const GameRecord& tableGame, bool inPlay, std::filesystem
     solutions_ = new QListWidget(this);
     solutions_->setObjectName(QStringLiteral("ReviewSolutions"));
     solutionsLabel_->setBuddy(solutions_);
+    // A list asks for a height of its own, whatever its text: at a larger size, as many lines.
+    if (WindowScale() != 1.0) {
+        solutions_->setMinimumHeight(qRound(solutions_->sizeHint().height() * WindowScale()));
+    }
 
     // The platform's order of a dialog's buttons, and its Tab order with them.
     auto* buttons = new QDialogButtonBox(this);
@@ -286,7 +291,7 @@ void FormReview::ShowSolutions(int row) {
         const bool claimed = hand.ending == HandEnding::NoSolutionRight;
         solutions_->addItem(Line(claimed ? QStringLiteral("No solution! (as you claimed)")
                                          : QStringLiteral("No solution!"),
-                                 claimed));
+                                 claimed, solutions_->font()));
         return;
     }
     // The keyboard starts on the player's own solution, or the one shown; nothing is
@@ -309,7 +314,7 @@ void FormReview::ShowSolutions(int row) {
                         ? QStringLiteral(" (shown by the Solver)")
                         : QStringLiteral(" (shown by the hints)");
         }
-        solutions_->addItem(Line(text, yours));
+        solutions_->addItem(Line(text, yours, solutions_->font()));
     }
     if (hand.ending == HandEnding::Solved && !reviewed.playersSolution) {
         // The game accepts a formula that passes through a value below zero; no listed
@@ -317,7 +322,7 @@ void FormReview::ShowSolutions(int row) {
         solutions_->addItem(Line(QStringLiteral("Yours, %1=24, passes through a value below "
                                                 "zero and is none of these")
                                      .arg(BareFormula(hand.formula)),
-                                 true));
+                                 true, solutions_->font()));
     }
     solutions_->setCurrentRow(start, QItemSelectionModel::NoUpdate);
 }

@@ -128,7 +128,7 @@ FormStatistics::FormStatistics(std::filesystem::path record, std::optional<GameR
     : QDialog(parent), record_(std::move(record)), inPlay_(std::move(inPlay)) {
     setObjectName(QStringLiteral("FormStatistics"));
     setWindowTitle(QStringLiteral("Statistics"));
-    setFont(SansSerifBold());
+    setFont(WindowFont());
 
     auto* figures = new QFormLayout;
     for (const auto& [name, caption] : kFigures) {
@@ -171,7 +171,7 @@ FormStatistics::FormStatistics(std::filesystem::path record, std::optional<GameR
 
     Refresh();
     close_->setFocus();
-    resize(TwipsToPixels(7200), sizeHint().height());
+    resize(ScaledPixels(7200), sizeHint().height());
 }
 
 void FormStatistics::Refresh() {
