@@ -607,9 +607,12 @@ def play(table, quorix):
                                r"on .* with %d points\.$" % (DEAL, table.total)],
                          "Game review after the game")
     # The figures are read as the window opens: this game, and the one left by Deal number.
+    # The chart, one Tab on from Close, says the game of the bar that the arrows choose.
     table.open_and_close("s", [r"^Statistics dialog", r"^Games finished: 1, and 1 left "
                                r"unfinished\. Best total: %d\. " % table.total],
-                         "Statistics after the game")
+                         "Statistics after the game",
+                         [("Tab", [r"^Total of the last game\b"]),
+                          ("Left", [r"^Game 1 of 1, .+: %d points" % table.total])])
 
     wanted = {"new", "deal number", "entry messages", "status bar", "wrong formula", "right",
               "standing", "hint", "solver", "no solution right", "no solution wrong",
