@@ -128,8 +128,8 @@ std::string QtDialogs::CheckedInputBox(const std::string& prompt, const std::str
 }
 
 bool QtDialogs::AskYesNo(const std::string& question) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quorix"),
-                    QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No, parent_);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quorix"), QString::fromStdString(question),
+                    QMessageBox::Yes | QMessageBox::No, parent_);
     box.setObjectName(QStringLiteral("ConfirmBox"));
     box.setDefaultButton(QMessageBox::No);
     PrepareBoxButtons(&box);

@@ -302,8 +302,7 @@ void MainWindow::BuildMenus() {
     connect(statistics, &QAction::triggered, this, [this] {
         RunWhileHidden([this] {
             FormStatistics dialog(RecordPath(),
-                                  table_.GameInPlay() ? std::optional(table_.Game())
-                                                      : std::nullopt,
+                                  table_.GameInPlay() ? std::optional(table_.Game()) : std::nullopt,
                                   this);
             dialog.exec();
         });

@@ -109,8 +109,8 @@ QString TotalsChart::BarText(int index) const {
         return {};
     }
     const ChartedGame& game = games_[static_cast<std::size_t>(index)];
-    const QString date = QLocale().toString(
-        QDate(game.date.year, game.date.month, game.date.day), QLocale::ShortFormat);
+    const QString date = QLocale().toString(QDate(game.date.year, game.date.month, game.date.day),
+                                            QLocale::ShortFormat);
     return QStringLiteral("Game %1 of %2, %3: %4 points")
         .arg(index + 1)
         .arg(games_.size())
@@ -156,8 +156,8 @@ QRect TotalsChart::PlotArea() const {
         labels = std::max(labels, metrics.horizontalAdvance(QString::number(value)));
     }
     // A line of text above for the game pointed at, half a line below for the lowest value.
-    return rect().adjusted(margin + labels + margin, margin + metrics.height() + margin,
-                           -margin, -margin);
+    return rect().adjusted(margin + labels + margin, margin + metrics.height() + margin, -margin,
+                           -margin);
 }
 
 int TotalsChart::YOf(std::int64_t value, const Scale& scale, const QRect& plot) const {
@@ -173,8 +173,9 @@ QRect TotalsChart::BarRect(int index) const {
     const QRect plot = PlotArea();
     const Scale scale = AxisScale();
     // As wide as the room allows, up to two lines of text: a few games do not turn into slabs.
-    const double slot = std::min(static_cast<double>(plot.width()) / static_cast<double>(games_.size()),
-                                 2.0 * fontMetrics().height());
+    const double slot =
+        std::min(static_cast<double>(plot.width()) / static_cast<double>(games_.size()),
+                 2.0 * fontMetrics().height());
     const int width = std::max(2, static_cast<int>(slot * 0.7));
     const int left = plot.left() + static_cast<int>(index * slot + (slot - width) / 2);
     const int zero = YOf(0, scale, plot);
@@ -304,9 +305,9 @@ void TotalsChart::paintEvent(QPaintEvent*) {
         painter.setPen(value == 0 ? text : grid);
         painter.drawLine(plot.left(), y, plot.right(), y);
         painter.setPen(text);
-        painter.drawText(QRect(margin, y - metrics.height() / 2, plot.left() - 2 * margin,
-                               metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(value));
+        painter.drawText(
+            QRect(margin, y - metrics.height() / 2, plot.left() - 2 * margin, metrics.height()),
+            Qt::AlignRight | Qt::AlignVCenter, QString::number(value));
     }
     painter.drawLine(plot.left(), plot.top(), plot.left(), plot.bottom());
 

@@ -331,7 +331,8 @@ void QtLayerTest::yesNoBoxAnswersNoByDefault() {
     const struct {
         QMessageBox::StandardButton press;
         bool yes;
-    } cases[] = {{QMessageBox::NoButton, false}, {QMessageBox::Yes, true}, {QMessageBox::No, false}};
+    } cases[] = {
+        {QMessageBox::NoButton, false}, {QMessageBox::Yes, true}, {QMessageBox::No, false}};
     for (const auto& c : cases) {
         QString text;
         QTimer::singleShot(0, [&] {

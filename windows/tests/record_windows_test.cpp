@@ -234,8 +234,8 @@ void RecordWindowsTest::theSummaryTellsTheGameAsTheTableHasIt() {
     for (const auto& c : cases) {
         FormReview review(c.game, c.inPlay, folder.file());
         const auto* summary = Find<QLabel>(review, "ReviewSummary");
-        QVERIFY2(summary->text() == c.summary, qPrintable(QString::fromLatin1(c.name) +
-                                                          QStringLiteral(": ") + summary->text()));
+        QVERIFY2(summary->text() == c.summary,
+                 qPrintable(QString::fromLatin1(c.name) + QStringLiteral(": ") + summary->text()));
         QVERIFY2(Cell(review, 2, 2) == c.thirdHand, c.name);
         // What "a number you chose" means is there to be read.
         QCOMPARE(summary->toolTip().contains(QLatin1String("Deal number")), c.game.chosenDeal);
@@ -624,8 +624,7 @@ void RecordWindowsTest::theChartShowsEveryGameOverARoundAxis() {
             // In the order played from the left, as tall as its total on the axis.
             if (i > 0) {
                 QVERIFY(place.left() > chart.BarRect(i - 1).right());
-                QCOMPARE(totals[i] > totals[i - 1],
-                         place.top() < chart.BarRect(i - 1).top());
+                QCOMPARE(totals[i] > totals[i - 1], place.top() < chart.BarRect(i - 1).top());
             }
         }
         QVERIFY2(chart.BarRect(0).left() < chart.width() / 4, "the first game stands on the left");
