@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace quorix {
@@ -18,6 +19,33 @@ public:
     /// Asks for a line of text; returns what was entered, or the empty text on Cancel.
     virtual std::string InputBox(const std::string& prompt, const std::string& title,
                                  const std::string& defaultText) = 0;
+    /// What is wrong with an entry, or the empty text when it is good.
+    using EntryCheck = std::function<std::string(const std::string& entry)>;
+    /// Asks for a line of text until `check` finds it good: a refused entry stays in the box,
+    /// with what is wrong said beside the prompt, for the player to mend. Returns the good
+    /// entry, or the empty text on Cancel. This fallback asks again after a message box; the
+    /// program's boxes keep themselves open instead.
+    virtual std::string CheckedInputBox(const std::string& prompt, const std::string& title,
+                                        const std::string& defaultText, const EntryCheck& check) {
+        std::string entry = defaultText;
+        for (;;) {
+            entry = InputBox(prompt, title, entry);
+            if (entry.empty()) {
+                return {};
+            }
+            const std::string wrong = check(entry);
+            if (wrong.empty()) {
+                return entry;
+            }
+            MessageBox(wrong);
+        }
+    }
+    /// Asks `question` with Yes and No, No the default; true for Yes. A box that cannot ask
+    /// answers No, so that nothing is lost on its account.
+    virtual bool AskYesNo(const std::string& question) {
+        (void)question;
+        return false;
+    }
 };
 
 /// A calendar day, as the top ten writes it.

@@ -136,16 +136,27 @@ void GameTable::PlayDeal(std::int32_t deal) {
 }
 
 void GameTable::AskForDeal() {
-    const std::string entry =
-        dialogs_.InputBox("Deal number (1 to " + std::to_string(kLastDeal) + "):", "Quorix", "");
-    if (entry.empty()) {
-        return; // Cancel
-    }
+    const std::string entry = dialogs_.CheckedInputBox(
+        "Deal number (1 to " + std::to_string(kLastDeal) + "):", "Quorix", "",
+        [](const std::string& text) {
+            return ParseDealNumber(text) ? std::string() : BadDealNumberMessage(text);
+        });
     if (const std::optional<std::int32_t> deal = ParseDealNumber(entry)) {
         PlayDeal(*deal);
-    } else {
-        dialogs_.MessageBox(BadDealNumberMessage(entry));
     }
+}
+
+bool GameTable::ReplayDeal(std::int32_t deal) {
+    if (deal < 1) {
+        return false;
+    }
+    if (gameInPlay_ &&
+        !dialogs_.AskYesNo("Leave the game in play and start deal " + std::to_string(deal) +
+                           " again from its first hand? The game in play is recorded as left.")) {
+        return false;
+    }
+    PlayDeal(deal);
+    return true;
 }
 
 void GameTable::StartGame(std::int32_t deal, bool chosen) {

@@ -95,9 +95,13 @@ public:
     /// Starts deal `deal` (1..2147483647) as Game/New would: the player chose it, and the same
     /// number always deals the same ten hands.
     void PlayDeal(std::int32_t deal);
-    /// Game/Deal number: asks for a number in an input box and plays that deal; a bad entry is
-    /// told in a message box and nothing else happens; Cancel does nothing.
+    /// Game/Deal number: asks for a number in an input box and plays that deal; a bad entry
+    /// keeps the box open, saying what is wrong, until a good number or Cancel, which does
+    /// nothing.
     void AskForDeal();
+    /// Review's Play this deal again: starts deal `deal` as PlayDeal does, but a game in play
+    /// is left only when the player answers Yes. True when the deal was started.
+    bool ReplayDeal(std::int32_t deal);
     /// Deals the next hand; the hand on the table, solved or not, is left behind.
     void Next();
     /// Reveals and enters the next piece of the hand's solution, at a cost of 70 seconds; the

@@ -17,8 +17,8 @@ void PrepareBoxButtons(QWidget* box);
 /// when it is closed. `parent` may be null.
 void ShowMessageBox(QWidget* parent, const QString& text);
 
-/// Message box with an OK button only and no icon, and a one-line input box; both modal and
-/// both titled "Quorix".
+/// Message box with an OK button only and no icon, a Yes/No box, and a one-line input box; all
+/// modal and titled "Quorix".
 class QtDialogs final : public Dialogs {
 public:
     /// `parent` centres the boxes over it; it may be null (or hidden) at any time.
@@ -30,6 +30,12 @@ public:
     /// Shows `prompt` with `defaultText` filled in; the entered text, or "" on Cancel.
     std::string InputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override;
+    /// The input box, kept open over a refused entry with what is wrong above the prompt (and
+    /// said through the screen reader) until a good entry or Cancel.
+    std::string CheckedInputBox(const std::string& prompt, const std::string& title,
+                                const std::string& defaultText, const EntryCheck& check) override;
+    /// A message box with Yes and No, No the default ("ConfirmBox").
+    bool AskYesNo(const std::string& question) override;
 
 private:
     QWidget* parent_;

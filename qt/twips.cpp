@@ -4,10 +4,16 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#include <QWidget>
+
+#include <utility>
+#include <vector>
 
 namespace quorix {
 
 namespace {
+
+qreal windowScale = 1.0;
 
 // The installed faces among `wanted`, in order. A family that is not installed is not merely
 // skipped by the font system: every text drawn with it first asks the system for a substitute,
@@ -60,6 +66,60 @@ QFont MonospaceBold(qreal pointSize) {
     font.setPointSizeF(pointSize);
     font.setBold(true);
     return font;
+}
+
+qreal WindowScale() {
+    return windowScale;
+}
+
+void SetWindowScale(qreal scale) {
+    windowScale = scale;
+}
+
+QFont WindowFont(qreal pointSize) {
+    return SansSerifBold(pointSize * windowScale);
+}
+
+int ScaledPixels(int twips) {
+    return qRound(TwipsToPixels(twips) * windowScale);
+}
+
+void ScaleFixedLayout(QWidget* window) {
+    const qreal scale = windowScale;
+    if (scale == 1.0) {
+        return;
+    }
+    const auto scaled = [scale](int pixels) { return qRound(pixels * scale); };
+    const auto scaledFont = [scale](QFont font) {
+        if (font.pointSizeF() > 0) {
+            font.setPointSizeF(font.pointSizeF() * scale);
+        } else {
+            font.setPixelSize(qRound(font.pixelSize() * scale));
+        }
+        return font;
+    };
+    // Each widget's font as it is now, the window's own or one of its own, before the window's
+    // changes what the rest inherit.
+    std::vector<std::pair<QWidget*, QFont>> fonts;
+    for (QWidget* widget : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!widget->isWindow()) {
+            fonts.emplace_back(widget, widget->font());
+        }
+    }
+    window->setFont(scaledFont(window->font()));
+    if (window->minimumSize() == window->maximumSize()) {
+        window->setFixedSize(scaled(window->width()), scaled(window->height()));
+    }
+    window->move(scaled(window->x()), scaled(window->y()));
+    for (const auto& [widget, font] : fonts) {
+        widget->setFont(scaledFont(font));
+        // Each edge on its own, so that widgets that meet still meet.
+        const QRect g = widget->geometry();
+        const int left = scaled(g.left());
+        const int top = scaled(g.top());
+        widget->setGeometry(left, top, scaled(g.left() + g.width()) - left,
+                            scaled(g.top() + g.height()) - top);
+    }
 }
 
 } // namespace quorix

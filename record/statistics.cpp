@@ -27,16 +27,21 @@ double Mean(std::span<const std::int64_t> values) {
 
 } // namespace
 
-RecordStatistics ComputeStatistics(std::span<const GameRecord> games) {
+RecordStatistics ComputeStatistics(std::span<const GameRecord> games, const GameRecord* inPlay) {
     RecordStatistics figures;
     std::vector<std::int64_t> totals;
     // Summed in floating point: exact while the sum stays below 2^53, and never out of range.
     double solvedSeconds = 0;
-    for (const GameRecord& game : games) {
-        if (game.finished) {
+    figures.countsGameInPlay = inPlay != nullptr;
+    const std::size_t count = games.size() + (inPlay != nullptr ? 1 : 0);
+    for (std::size_t g = 0; g < count; ++g) {
+        // The game in play, last, counts its hands only.
+        const bool recorded = g < games.size();
+        const GameRecord& game = recorded ? games[g] : *inPlay;
+        if (recorded && game.finished) {
             Count(figures.gamesFinished, 1);
             totals.push_back(game.total);
-        } else {
+        } else if (recorded) {
             Count(figures.gamesLeft, 1);
         }
         for (const HandRecord& hand : game.hands) {

@@ -28,6 +28,8 @@ struct RecordStatistics {
     std::int64_t gamesFinished = 0;
     /// Games left during play by New or Exit.
     std::int64_t gamesLeft = 0;
+    /// Whether the hands count the game in play too.
+    bool countsGameInPlay = false;
     /// The best and the mean total of the finished games; none before the first.
     std::optional<std::int64_t> bestTotal;
     std::optional<double> meanTotal;
@@ -52,7 +54,10 @@ struct RecordStatistics {
     std::vector<std::int64_t> chartedTotals;
 };
 
-/// The figures of `games`, the record in file order (oldest first).
-RecordStatistics ComputeStatistics(std::span<const GameRecord> games);
+/// The figures of `games`, the record in file order (oldest first), and of `inPlay`, the game
+/// on the table when there is one: not yet recorded, its hands count as any game's, but it is
+/// neither finished nor left and has no total yet.
+RecordStatistics ComputeStatistics(std::span<const GameRecord> games,
+                                   const GameRecord* inPlay = nullptr);
 
 } // namespace quorix

@@ -23,13 +23,16 @@ start_xvfb "$work" 800x600x24
 
 # A private home, settings and top ten, so the pictures never show (or touch) a player's own.
 mkdir -p "$work/home" "$work/config" "$work/data/quorix"
-# A record of twelve earlier games, so that the Statistics window has figures and a chart.
+# A record of twelve earlier games, so that the Statistics window has figures and a chart; the
+# fifth scored nothing, which the chart must still show.
 hand='{"cards":[0,4,8,12],"ending":"solved","formula":"1x2x3x4 = 24","hints":0,"points":%d,"seconds":%d,"wrongClaims":0}'
 for game in $(seq 12); do
     hands=$(printf "$hand" $((game * 4000)) $((game % 5 + 3)))
     for _ in $(seq 9); do hands="$hands,$(printf "$hand" 3000 20)"; done
+    total=$((27000 + game * 4000))
+    [ "$game" = 5 ] && total=0
     printf '{"chosen":false,"date":"2026-12-%02d","deal":%d,"finished":true,"hands":[%s],"total":%d,"version":1}\n' \
-        "$game" $((1000 + game)) "$hands" $((27000 + game * 4000)) >>"$work/data/quorix/record.jsonl"
+        "$game" $((1000 + game)) "$hands" "$total" >>"$work/data/quorix/record.jsonl"
 done
 HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
     SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb "$quorix" </dev/null >"$work/quorix.log" 2>&1 &
@@ -74,7 +77,8 @@ xdotool mousemove $((X + 137)) $((Y + menu / 2)) click 1; key a; shot 14-about 1
 xdotool windowfocus --sync "$window"
 key alt+g r; shot 16-review 1; key Down; shot 17-review-hand-in-play; key Escape
 xdotool windowfocus --sync "$window"
-key alt+g s; shot 18-statistics 1; key Escape
+key alt+g s; shot 18-statistics 1
+key Tab; key Left; key Left; shot 19-statistics-chart-bar; key Escape
 xdotool windowfocus --sync "$window"
 key alt+g x
 for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done

@@ -171,6 +171,7 @@ AboutWindow::AboutWindow(QWidget* parent, UrlOpener open)
     // The default button looks the same focused or not without a focus frame.
     ShowKeyboardFocus(ok);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    ScaleFixedLayout(this);
 
     // Top to bottom, as they lie in the window.
     setTabOrder(rulesBox_, homePageLink_);

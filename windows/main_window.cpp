@@ -161,6 +161,8 @@ MainWindow::MainWindow(GameTable& table, Dialogs& dialogs, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(SansSerifBold());
+    // The table starts at its own size, and so does everything beside it.
+    SetWindowScale(1.0);
     BuildTable();
     BuildMenus();
     ConnectControls();
@@ -194,6 +196,7 @@ MainWindow::MainWindow(GameTable& table, Dialogs& dialogs, QWidget* parent)
 
 MainWindow::~MainWindow() {
     table_.SetChangeHandler(nullptr);
+    SetWindowScale(1.0);
 }
 
 void MainWindow::BuildTable() {
@@ -289,8 +292,8 @@ void MainWindow::BuildMenus() {
     review->setObjectName(QStringLiteral("REVIEW"));
     connect(review, &QAction::triggered, this, [this] {
         RunWhileHidden([this] {
-            FormReview dialog(table_.Game(), RecordPath(), this);
-            dialog.SetReplay([this](std::int32_t number) { table_.PlayDeal(number); });
+            FormReview dialog(table_.Game(), table_.GameInPlay(), RecordPath(), this);
+            dialog.SetReplay([this](std::int32_t number) { return table_.ReplayDeal(number); });
             dialog.exec();
         });
     });
@@ -298,7 +301,9 @@ void MainWindow::BuildMenus() {
     statistics->setObjectName(QStringLiteral("STATISTICS"));
     connect(statistics, &QAction::triggered, this, [this] {
         RunWhileHidden([this] {
-            FormStatistics dialog(RecordPath(), this);
+            FormStatistics dialog(RecordPath(),
+                                  table_.GameInPlay() ? std::optional(table_.Game()) : std::nullopt,
+                                  this);
             dialog.exec();
         });
     });
@@ -542,6 +547,10 @@ void MainWindow::RememberLayout() {
         layout_.push_back({widget, widget->geometry(), widget->font()});
     }
     layout_.push_back({menuBar(), {}, menuBar()->font()});
+    // The menus open as windows of their own, which take no font from the menu bar.
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
+        layout_.push_back({menu, {}, menu->font()});
+    }
 }
 
 void MainWindow::ApplyTableSize(qreal scale) {
@@ -561,6 +570,8 @@ void MainWindow::ApplyTableSize(qreal scale) {
         }
     }
     static_cast<TableArea*>(area_)->SetScale(scale);
+    // The windows and boxes beside the table open at its size too.
+    SetWindowScale(scale);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -34,11 +34,13 @@ QString BareFormula(const std::string& formula) {
     return (equals < 0 ? text : text.left(equals)).trimmed();
 }
 
-QString EndingText(const HandRecord& hand) {
+// `over`: the game has ended, so a hand it never dealt never will be.
+QString EndingText(const HandRecord& hand, bool over) {
     QString text;
     switch (hand.ending) {
     case HandEnding::NotPlayed:
-        return QStringLiteral("Not yet played");
+        return over ? QStringLiteral("Not played: the game was left")
+                    : QStringLiteral("Not yet played");
     case HandEnding::InPlay:
         text = QStringLiteral("In play");
         break;
@@ -76,7 +78,7 @@ QString SummaryText(const std::optional<GameRecord>& game, bool inPlay) {
     QString deal = game->deal > 0 ? QStringLiteral("Deal %1").arg(game->deal)
                                   : QStringLiteral("A deal without a number");
     if (game->chosenDeal) {
-        deal += QStringLiteral(" (chosen)");
+        deal += QStringLiteral(" (a number you chose)");
     }
     QString state;
     const QString date = QLocale().toString(
@@ -103,36 +105,44 @@ QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment = Qt::AlignL
     return item;
 }
 
-QListWidgetItem* Line(const QString& text, bool marked = false) {
+// What "a number you chose" means, for the summary's tooltip.
+constexpr const char* kChosenTip =
+    "You chose this deal by its number (Game/Deal number, --deal or Play this deal again) "
+    "rather than taking a fresh deal with Game/New.";
+
+// An item keeps a font of its own, apart from its list's: the mark is made on the list's.
+QListWidgetItem* Line(const QString& text, bool marked = false, const QFont& font = QFont()) {
     auto* item = new QListWidgetItem(text);
     if (marked) {
-        QFont font = item->font();
-        font.setUnderline(true);
-        item->setFont(font);
+        QFont underlined = font;
+        underlined.setUnderline(true);
+        item->setFont(underlined);
     }
     return item;
 }
 
 } // namespace
 
-FormReview::FormReview(const GameRecord& tableGame, std::filesystem::path record, QWidget* parent)
+FormReview::FormReview(const GameRecord& tableGame, bool inPlay, std::filesystem::path record,
+                       QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("FormReview"));
     setWindowTitle(QStringLiteral("Game Review"));
-    setFont(SansSerifBold());
+    setFont(WindowFont());
 
     const bool fromTable = WasDealt(tableGame);
     game_ = fromTable ? std::optional<GameRecord>(tableGame) : LastRecordedGame(record);
-    bool inPlay = false;
+    // Between two hands no hand is on the table, yet the game goes on: only the table knows.
+    inPlay_ = fromTable && inPlay;
     if (game_) {
         hands_ = ReviewHands(*game_);
-        for (const ReviewedHand& hand : hands_) {
-            inPlay = inPlay || hand.hand.ending == HandEnding::InPlay;
-        }
     }
 
-    summary_ = new QLabel(SummaryText(game_, inPlay), this);
+    summary_ = new QLabel(SummaryText(game_, inPlay_), this);
     summary_->setObjectName(QStringLiteral("ReviewSummary"));
+    if (game_ && game_->chosenDeal) {
+        summary_->setToolTip(QString::fromLatin1(kChosenTip));
+    }
 
     handsTable_ = new QTableWidget(kHands, static_cast<int>(kHeadings.size()), this);
     handsTable_->setObjectName(QStringLiteral("ReviewHands"));
@@ -151,6 +161,10 @@ FormReview::FormReview(const GameRecord& tableGame, std::filesystem::path record
     solutions_ = new QListWidget(this);
     solutions_->setObjectName(QStringLiteral("ReviewSolutions"));
     solutionsLabel_->setBuddy(solutions_);
+    // A list asks for a height of its own, whatever its text: at a larger size, as many lines.
+    if (WindowScale() != 1.0) {
+        solutions_->setMinimumHeight(qRound(solutions_->sizeHint().height() * WindowScale()));
+    }
 
     // The platform's order of a dialog's buttons, and its Tab order with them.
     auto* buttons = new QDialogButtonBox(this);
@@ -189,7 +203,7 @@ FormReview::FormReview(const GameRecord& tableGame, std::filesystem::path record
     handsTable_->setFocus();
 }
 
-void FormReview::SetReplay(std::function<void(std::int32_t)> replay) {
+void FormReview::SetReplay(std::function<bool(std::int32_t)> replay) {
     replay_ = std::move(replay);
     playAgain_->setEnabled(replay_ && game_ && game_->deal > 0);
 }
@@ -217,9 +231,7 @@ void FormReview::FillHands() {
         cards->setData(Qt::AccessibleTextRole,
                        dealt ? names.join(QStringLiteral(", ")) : QStringLiteral("not dealt"));
         handsTable_->setItem(row, kCards, cards);
-        handsTable_->setItem(
-            row, kEnding,
-            Cell(reviewed != nullptr ? EndingText(hand) : QStringLiteral("Not yet played")));
+        handsTable_->setItem(row, kEnding, Cell(EndingText(hand, game_ && !inPlay_)));
         handsTable_->setItem(row, kSeconds,
                              Cell(ended ? number(hand.seconds) : QString(), Qt::AlignRight));
         handsTable_->setItem(row, kHints,
@@ -264,7 +276,9 @@ void FormReview::ShowSolutions(int row) {
     solutionsLabel_->setText(QStringLiteral("&") + heading + QStringLiteral(":"));
     solutions_->setAccessibleName(heading);
     if (!reviewed.dealt) {
-        solutions_->addItem(Line(QStringLiteral("This hand has not been dealt.")));
+        solutions_->addItem(Line(inPlay_ ? QStringLiteral("This hand has not been dealt.")
+                                         : QStringLiteral("This hand was never dealt: the game "
+                                                          "was left before it.")));
         return;
     }
     if (!reviewed.ended) {
@@ -277,11 +291,17 @@ void FormReview::ShowSolutions(int row) {
         const bool claimed = hand.ending == HandEnding::NoSolutionRight;
         solutions_->addItem(Line(claimed ? QStringLiteral("No solution! (as you claimed)")
                                          : QStringLiteral("No solution!"),
-                                 claimed));
+                                 claimed, solutions_->font()));
         return;
     }
+    // The keyboard starts on the player's own solution, or the one shown; nothing is
+    // highlighted until the player moves, so no line looks chosen but the one marked.
+    int start = 0;
     for (std::size_t i = 0; i < reviewed.solutions.size(); ++i) {
         const Solution& solution = reviewed.solutions[i];
+        if (reviewed.playersSolution == i || reviewed.shownSolution == i) {
+            start = static_cast<int>(i);
+        }
         QString text = QString::fromStdString(solution.formula) + QStringLiteral("=24");
         if (solution.needsFraction) {
             text += QStringLiteral(" (needs a fraction)");
@@ -294,7 +314,7 @@ void FormReview::ShowSolutions(int row) {
                         ? QStringLiteral(" (shown by the Solver)")
                         : QStringLiteral(" (shown by the hints)");
         }
-        solutions_->addItem(Line(text, yours));
+        solutions_->addItem(Line(text, yours, solutions_->font()));
     }
     if (hand.ending == HandEnding::Solved && !reviewed.playersSolution) {
         // The game accepts a formula that passes through a value below zero; no listed
@@ -302,18 +322,18 @@ void FormReview::ShowSolutions(int row) {
         solutions_->addItem(Line(QStringLiteral("Yours, %1=24, passes through a value below "
                                                 "zero and is none of these")
                                      .arg(BareFormula(hand.formula)),
-                                 true));
+                                 true, solutions_->font()));
     }
-    solutions_->setCurrentRow(0);
+    solutions_->setCurrentRow(start, QItemSelectionModel::NoUpdate);
 }
 
 void FormReview::ReplayDeal() {
     if (!replay_ || !game_ || game_->deal <= 0) {
         return;
     }
-    const std::int32_t deal = game_->deal;
-    accept();
-    replay_(deal);
+    if (replay_(game_->deal)) {
+        accept();
+    }
 }
 
 } // namespace quorix

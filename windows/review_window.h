@@ -29,15 +29,16 @@ class FormReview : public QDialog {
     Q_OBJECT
 
 public:
-    /// Reviews `tableGame` when the table has dealt it in this run (in play or just over),
-    /// otherwise the last game of the record at `record`, so the last game is there after a
-    /// restart too.
-    explicit FormReview(const GameRecord& tableGame, std::filesystem::path record = RecordPath(),
-                        QWidget* parent = nullptr);
+    /// Reviews `tableGame` when the table has dealt it in this run (in play, `inPlay`, also
+    /// between its hands, or just over), otherwise the last game of the record at `record`, so
+    /// the last game is there after a restart too.
+    FormReview(const GameRecord& tableGame, bool inPlay,
+               std::filesystem::path record = RecordPath(), QWidget* parent = nullptr);
 
-    /// What "Play this deal again" does with the deal's number; until it is set, and for a game
-    /// recorded without a number, the button is disabled. The window closes after calling it.
-    void SetReplay(std::function<void(std::int32_t)> replay);
+    /// What "Play this deal again" does with the deal's number: true when it started the deal,
+    /// and the window closes; false (the player kept the game in play) leaves it open. Until it
+    /// is set, and for a game recorded without a number, the button is disabled.
+    void SetReplay(std::function<bool(std::int32_t)> replay);
 
     /// The game shown; none when nothing has been played or recorded.
     const std::optional<GameRecord>& Game() const { return game_; }
@@ -49,7 +50,9 @@ private:
 
     std::optional<GameRecord> game_;
     std::vector<ReviewedHand> hands_;
-    std::function<void(std::int32_t)> replay_;
+    std::function<bool(std::int32_t)> replay_;
+    /// The game shown is the one in play on the table.
+    bool inPlay_ = false;
     QLabel* summary_ = nullptr;
     QTableWidget* handsTable_ = nullptr;
     QLabel* solutionsLabel_ = nullptr;

@@ -53,8 +53,12 @@ QString Plural(int count, const char* one, const char* many) {
 QStringList FigureTexts(const RecordStatistics& figures) {
     QStringList texts;
     QString games = QString::number(figures.gamesFinished);
-    if (figures.gamesLeft > 0) {
+    if (figures.gamesLeft > 0 && figures.countsGameInPlay) {
+        games += QStringLiteral(", %1 left unfinished, and 1 in play").arg(figures.gamesLeft);
+    } else if (figures.gamesLeft > 0) {
         games += QStringLiteral(", and %1 left unfinished").arg(figures.gamesLeft);
+    } else if (figures.countsGameInPlay) {
+        games += QStringLiteral(", and 1 in play");
     }
     texts << games;
     texts << (figures.bestTotal ? QString::number(*figures.bestTotal) : QString::fromLatin1(kNone));
@@ -91,10 +95,12 @@ QString NoteText(const RecordContents& contents, const std::filesystem::path& re
                      .arg(QString::fromStdString(contents.error));
     }
     if (contents.unreadableLines > 0) {
-        notes << QStringLiteral("%1 of the record could not be read; they are kept in %2 as they "
-                                "are.")
+        const bool one = contents.unreadableLines == 1;
+        notes << QStringLiteral("%1 of the record could not be read; %2 kept in %3 as %4.")
                      .arg(Plural(contents.unreadableLines, "line", "lines"),
-                          QString::fromStdString(record.string()));
+                          QString::fromLatin1(one ? "it is" : "they are"),
+                          QString::fromStdString(record.string()),
+                          QString::fromLatin1(one ? "it is" : "they are"));
     }
     if (contents.newerLines > 0) {
         notes << QStringLiteral("%1 by a newer version of Quorix %2 kept but not counted.")
@@ -104,13 +110,25 @@ QString NoteText(const RecordContents& contents, const std::filesystem::path& re
     return notes.join(QLatin1Char(' '));
 }
 
+// The finished games the chart shows with their days, as the figures take their totals.
+std::vector<ChartedGame> ChartedGames(const std::vector<GameRecord>& games) {
+    std::vector<ChartedGame> charted;
+    for (const GameRecord& game : games) {
+        if (game.finished) {
+            charted.push_back({game.total, game.date});
+        }
+    }
+    return charted;
+}
+
 } // namespace
 
-FormStatistics::FormStatistics(std::filesystem::path record, QWidget* parent)
-    : QDialog(parent), record_(std::move(record)) {
+FormStatistics::FormStatistics(std::filesystem::path record, std::optional<GameRecord> inPlay,
+                               QWidget* parent)
+    : QDialog(parent), record_(std::move(record)), inPlay_(std::move(inPlay)) {
     setObjectName(QStringLiteral("FormStatistics"));
     setWindowTitle(QStringLiteral("Statistics"));
-    setFont(SansSerifBold());
+    setFont(WindowFont());
 
     auto* figures = new QFormLayout;
     for (const auto& [name, caption] : kFigures) {
@@ -153,12 +171,13 @@ FormStatistics::FormStatistics(std::filesystem::path record, QWidget* parent)
 
     Refresh();
     close_->setFocus();
-    resize(TwipsToPixels(7200), sizeHint().height());
+    resize(ScaledPixels(7200), sizeHint().height());
 }
 
 void FormStatistics::Refresh() {
     const RecordContents contents = ReadRecord(record_);
-    const RecordStatistics figures = ComputeStatistics(contents.games);
+    const RecordStatistics figures =
+        ComputeStatistics(contents.games, inPlay_ ? &*inPlay_ : nullptr);
     const QStringList texts = FigureTexts(figures);
     QStringList spoken;
     for (std::size_t i = 0; i < values_.size(); ++i) {
@@ -169,7 +188,7 @@ void FormStatistics::Refresh() {
     // The figures cannot take the focus; a screen reader reads the window's description as
     // the window opens, so that is where they are said.
     setAccessibleDescription(spoken.join(QLatin1Char(' ')));
-    chart_->SetTotals(figures.chartedTotals);
+    chart_->SetGames(ChartedGames(contents.games));
     const QString note = NoteText(contents, record_);
     note_->setText(note);
     note_->setVisible(!note.isEmpty());

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -26,8 +27,11 @@ class FormStatistics : public QDialog {
     Q_OBJECT
 
 public:
-    /// Builds the window from the record at `record`.
-    explicit FormStatistics(std::filesystem::path record = RecordPath(), QWidget* parent = nullptr);
+    /// Builds the window from the record at `record` and, when a game is in play, from the
+    /// hands of `inPlay` so far, which the record holds only once the game ends.
+    explicit FormStatistics(std::filesystem::path record = RecordPath(),
+                            std::optional<GameRecord> inPlay = std::nullopt,
+                            QWidget* parent = nullptr);
 
     /// Reads the record again and shows what it holds.
     void Refresh();
@@ -36,6 +40,7 @@ private:
     void ConfirmReset();
 
     std::filesystem::path record_;
+    std::optional<GameRecord> inPlay_;
     std::vector<AnnouncedLabel*> values_;
     TotalsChart* chart_ = nullptr;
     QLabel* note_ = nullptr;

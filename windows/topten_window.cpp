@@ -74,9 +74,6 @@ TopTenWindow::TopTenWindow(TopTenPlace place, QWidget* parent)
     grid_->horizontalHeader()->setMinimumSectionSize(1);
     grid_->verticalHeader()->setMinimumSectionSize(1);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // All eleven rows fit inside the grid's frame, so nothing ever scrolls out of sight.
-    grid_->verticalHeader()->setDefaultSectionSize((grid_->height() - 2 * grid_->frameWidth()) /
-                                                   kRows);
     // The grid is one stop of the Tab order, as in a form; its arrow keys move between cells.
     grid_->setTabKeyNavigation(false);
     grid_->installEventFilter(this);
@@ -91,6 +88,11 @@ TopTenWindow::TopTenWindow(TopTenPlace place, QWidget* parent)
     ShowKeyboardFocus(ok);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     setTabOrder(grid_, ok);
+    // At the table's size, then the rows fitted to the grid as it is.
+    ScaleFixedLayout(this);
+    // All eleven rows fit inside the grid's frame, so nothing ever scrolls out of sight.
+    grid_->verticalHeader()->setDefaultSectionSize((grid_->height() - 2 * grid_->frameWidth()) /
+                                                   kRows);
 
     try {
         BuildGrid();
@@ -106,7 +108,7 @@ TopTenWindow::TopTenWindow(TopTenPlace place, QWidget* parent)
 void TopTenWindow::BuildGrid() {
     deleteArmed_ = false;
     for (int column = 0; column < kColumns; ++column) {
-        grid_->setColumnWidth(column, TwipsToPixels(kColumnTwips[column]));
+        grid_->setColumnWidth(column, ScaledPixels(kColumnTwips[column]));
     }
     const QStringList headings = {QString(), QStringLiteral("Name"), QStringLiteral("Date"),
                                   QStringLiteral("Score")};

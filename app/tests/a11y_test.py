@@ -385,7 +385,8 @@ def play(program):
     chart = wait_for("the chart", lambda: find(statistics, lambda n: n.getRoleName() == "chart"))
     check(chart.name == "Totals of the last games", "the chart is named %r" % chart.name)
     finished = find(statistics, named("label", "Games finished"))
-    check(finished is not None and text_of(finished) == "0",
+    # Nothing recorded yet; the game in play is counted with it.
+    check(finished is not None and text_of(finished) == "0, and 1 in play",
           "Games finished reads %r" % (finished and text_of(finished)))
     check(find(statistics, named("push button", "Reset")) is not None, "no Reset button")
     press(find(statistics, named("push button", "Close")))

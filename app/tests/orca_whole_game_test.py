@@ -490,7 +490,8 @@ class Quorix:
 
     def hand_with_review(self, solution):
         """The Game review opened and closed with a card focused, then the solution typed."""
-        self.open_and_close("r", [r"^Game Review dialog Deal %d \(chosen\)" % DEAL,
+        self.open_and_close("r", [r"^Game Review dialog Deal %d \(a number you chose\): in "
+                                  r"play" % DEAL,
                                   r"^Hands of the game\.$"],
                             "Game review opened and closed in hand %d" % self.hand,
                             [("Tab", [r"^Solutions of hand \d+\.$"])])
@@ -543,15 +544,10 @@ def play(table, quorix):
     orca.type("0")
     start = orca.mark()
     orca.press("Return")
-    heard += orca.expect_all([r"^alert Quorix\.$",
-                              r"^'0' is not a deal number: deal numbers are whole numbers from "
-                              r"1 to 2147483647\.$", r"^OK push button\.$"], start=start)
-    start = orca.mark()
-    orca.press("Return")
-    heard += orca.expect_all([r"^Quorix frame\.$", table.focus_pattern("card0")], start=start)
-    table.note("Deal number 0: refused, the focus back on the first card", heard)
-    start = table.menu("d")
-    heard = orca.expect_all(box, start=start)
+    # Refused, the box stays open with the entry selected for mending, and says why.
+    heard += orca.expect_all([r"^'0' is not a deal number: deal numbers are whole numbers from "
+                              r"1 to 2147483647\.?$"], start=start)
+    table.note("Deal number 0: refused, the box still open", heard)
     orca.type(str(DEAL))
     start = orca.mark()
     orca.press("Return")
@@ -607,13 +603,16 @@ def play(table, quorix):
                           ("Up", [r"^1\.$", r"^%s\.$" % PLAYER, r"^\d\d-\w\w\w-\d\d\.$",
                                   r"^%d\.$" % table.total]),
                           ("Tab", [r"^OK push button\.$"])])
-    table.open_and_close("r", [r"^Game Review dialog Deal %d \(chosen\): finished on .* with "
-                               r"%d points\.$" % (DEAL, table.total)],
+    table.open_and_close("r", [r"^Game Review dialog Deal %d \(a number you chose\): finished "
+                               r"on .* with %d points\.$" % (DEAL, table.total)],
                          "Game review after the game")
     # The figures are read as the window opens: this game, and the one left by Deal number.
+    # The chart, one Tab on from Close, says the game of the bar that the arrows choose.
     table.open_and_close("s", [r"^Statistics dialog", r"^Games finished: 1, and 1 left "
                                r"unfinished\. Best total: %d\. " % table.total],
-                         "Statistics after the game")
+                         "Statistics after the game",
+                         [("Tab", [r"^Total of the last game\b"]),
+                          ("Left", [r"^Game 1 of 1, .+: %d points" % table.total])])
 
     wanted = {"new", "deal number", "entry messages", "status bar", "wrong formula", "right",
               "standing", "hint", "solver", "no solution right", "no solution wrong",

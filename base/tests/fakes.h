@@ -23,7 +23,9 @@ namespace quorix::fakes {
 using CallLog = std::vector<std::string>;
 
 /// Message boxes are recorded; input boxes are recorded whole and answer from a script (empty,
-/// as on Cancel, when it runs out).
+/// as on Cancel, when it runs out). A checked input box takes scripted answers until one is good,
+/// recording what it said of each refused one; a Yes/No question is recorded and answered from
+/// its own script (No when it runs out).
 class FakeDialogs final : public Dialogs {
 public:
     /// One input box as the game asked it.
@@ -48,9 +50,39 @@ public:
         answers.pop_front();
         return answer;
     }
+    std::string CheckedInputBox(const std::string& prompt, const std::string& title,
+                                const std::string& defaultText, const EntryCheck& check) override {
+        for (;;) {
+            std::string entry = InputBox(prompt, title, defaultText);
+            if (entry.empty()) {
+                return {};
+            }
+            std::string wrong = check(entry);
+            if (wrong.empty()) {
+                return entry;
+            }
+            refusals.push_back(std::move(wrong));
+        }
+    }
+    bool AskYesNo(const std::string& question) override {
+        asked.push_back(question);
+        if (log_) {
+            log_->push_back("ask:" + question);
+        }
+        if (yesNo.empty()) {
+            return false;
+        }
+        const bool yes = yesNo.front();
+        yesNo.pop_front();
+        return yes;
+    }
     std::vector<std::string> messages;
     std::vector<Question> questions;
     std::deque<std::string> answers;
+    /// What a checked input box said of each entry it refused, in order.
+    std::vector<std::string> refusals;
+    std::vector<std::string> asked;
+    std::deque<bool> yesNo;
 
 private:
     CallLog* log_;

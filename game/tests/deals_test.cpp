@@ -73,7 +73,8 @@ TEST_F(GameTableTest, NewGameDrawsItsNumberAndAChosenDealIsMarked) {
     EXPECT_EQ(log.games[0].deal, 123456);
 }
 
-TEST_F(GameTableTest, DealNumberBoxPlaysAGoodNumberAndRefusesTheRest) {
+TEST_F(GameTableTest, DealNumberBoxPlaysAGoodNumberAndKeepsABadOneForMending) {
+    // Each entry is followed by Cancel: a refused entry leaves the box asking again.
     const struct {
         const char* entry;
         bool played;
@@ -83,13 +84,17 @@ TEST_F(GameTableTest, DealNumberBoxPlaysAGoodNumberAndRefusesTheRest) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         ports.dialogs.messages.clear();
-        ports.dialogs.answers = {c.entry};
+        ports.dialogs.refusals.clear();
+        ports.dialogs.questions.clear();
+        ports.dialogs.answers = {c.entry, ""};
         const std::int32_t before = table.Game().deal;
         table.AskForDeal();
         ASSERT_FALSE(ports.dialogs.questions.empty());
         EXPECT_EQ(ports.dialogs.questions.back().prompt, "Deal number (1 to 2147483647):");
+        EXPECT_TRUE(ports.dialogs.messages.empty()) << "what is wrong is said in the box itself";
         if (c.played) {
-            EXPECT_TRUE(ports.dialogs.messages.empty());
+            EXPECT_EQ(ports.dialogs.questions.size(), 1u);
+            EXPECT_TRUE(ports.dialogs.refusals.empty());
             EXPECT_EQ(table.Game().deal, *ParseDealNumber(c.entry));
             EXPECT_TRUE(table.Game().chosenDeal);
             EXPECT_TRUE(table.GameInPlay());
@@ -97,12 +102,50 @@ TEST_F(GameTableTest, DealNumberBoxPlaysAGoodNumberAndRefusesTheRest) {
             EXPECT_EQ(table.Game().deal, before) << "nothing else happens";
             EXPECT_EQ(table.GameInPlay(), before != 0);
             if (*c.entry == '\0') {
-                EXPECT_TRUE(ports.dialogs.messages.empty()) << "Cancel says nothing";
+                EXPECT_EQ(ports.dialogs.questions.size(), 1u) << "Cancel closes the box";
+                EXPECT_TRUE(ports.dialogs.refusals.empty()) << "Cancel says nothing";
             } else {
-                EXPECT_THAT(ports.dialogs.messages, ElementsAre(BadDealNumberMessage(c.entry)));
+                EXPECT_EQ(ports.dialogs.questions.size(), 2u) << "the box stays open";
+                EXPECT_THAT(ports.dialogs.refusals, ElementsAre(BadDealNumberMessage(c.entry)));
             }
         }
     }
+
+    // Mended in the box: the good number is played.
+    ports.dialogs.answers = {"12x", "12"};
+    table.AskForDeal();
+    EXPECT_EQ(table.Game().deal, 12);
+    EXPECT_TRUE(table.GameInPlay());
+}
+
+TEST_F(GameTableTest, PlayingADealAgainAsksBeforeLeavingTheGameInPlay) {
+    // Nothing in play: the deal starts at once, nothing asked.
+    EXPECT_TRUE(table.ReplayDeal(500));
+    EXPECT_TRUE(ports.dialogs.asked.empty());
+    EXPECT_EQ(table.Game().deal, 500);
+    EXPECT_TRUE(table.Game().chosenDeal);
+    ASSERT_TRUE(log.games.empty());
+
+    // In play, No: the game goes on as it was, unlogged.
+    table.Next();
+    ports.dialogs.yesNo = {false};
+    EXPECT_FALSE(table.ReplayDeal(500));
+    ASSERT_EQ(ports.dialogs.asked.size(), 1u);
+    EXPECT_THAT(ports.dialogs.asked[0], ::testing::HasSubstr("deal 500"));
+    EXPECT_EQ(table.HandNumber(), 2);
+    EXPECT_TRUE(table.GameInPlay());
+    EXPECT_TRUE(log.games.empty());
+
+    // Yes: left, logged as left, and the deal starts from its first hand.
+    ports.dialogs.yesNo = {true};
+    EXPECT_TRUE(table.ReplayDeal(500));
+    EXPECT_EQ(ports.dialogs.asked.size(), 2u);
+    EXPECT_EQ(table.HandNumber(), 1);
+    ASSERT_EQ(log.games.size(), 1u);
+    EXPECT_FALSE(log.games[0].finished);
+
+    EXPECT_FALSE(table.ReplayDeal(0)) << "no deal has number 0";
+    EXPECT_EQ(ports.dialogs.asked.size(), 2u);
 }
 
 } // namespace

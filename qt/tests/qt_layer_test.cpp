@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <vector>
 
 using namespace quorix;
 
@@ -103,6 +104,9 @@ private slots:
     void messageBoxHasOnlyOk();
     void inputBoxReturnsTextOrEmptyOnCancel_data();
     void inputBoxReturnsTextOrEmptyOnCancel();
+    void checkedInputBoxKeepsARefusedEntryUntilItIsMended();
+    void yesNoBoxAnswersNoByDefault();
+    void boxesTakeTheWindowScale();
     void cardImageClicks();
     void boxButtonsHaveNoIcons();
 };
@@ -279,6 +283,93 @@ void QtLayerTest::inputBoxReturnsTextOrEmptyOnCancel() {
     QCOMPARE(prompt, QStringLiteral("Enter your name"));
     QCOMPARE(title, QStringLiteral("Quorix"));
     QCOMPARE(shownDefault, QStringLiteral("Player"));
+}
+
+void QtLayerTest::checkedInputBoxKeepsARefusedEntryUntilItIsMended() {
+    QtDialogs dialogs;
+    std::vector<std::string> checked;
+    const auto check = [&](const std::string& entry) {
+        checked.push_back(entry);
+        return entry == "12" ? std::string() : "'" + entry + "' is not a deal number.";
+    };
+    QString shownAfterRefusal, keptText, selected;
+    bool openAfterRefusal = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        box->setTextValue(QStringLiteral("0"));
+        QTest::keyClick(box->findChild<QLineEdit*>(), Qt::Key_Return);
+        openAfterRefusal = box->isVisible();
+        shownAfterRefusal = box->labelText();
+        keptText = box->textValue();
+        selected = box->findChild<QLineEdit*>()->selectedText();
+        // Mended: typed over the selected entry.
+        QTest::keyClicks(box->findChild<QLineEdit*>(), QStringLiteral("12"));
+        QTest::keyClick(box->findChild<QLineEdit*>(), Qt::Key_Return);
+    });
+    const std::string result = dialogs.CheckedInputBox("Deal number:", "Quorix", "", check);
+    QVERIFY(openAfterRefusal);
+    QCOMPARE(shownAfterRefusal, QStringLiteral("'0' is not a deal number.\nDeal number:"));
+    QCOMPARE(keptText, QStringLiteral("0"));
+    QCOMPARE(selected, QStringLiteral("0"));
+    QCOMPARE(result, std::string("12"));
+    QCOMPARE(checked, (std::vector<std::string>{"0", "12"}));
+
+    // Cancel after a refusal answers nothing.
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        box->setTextValue(QStringLiteral("x"));
+        box->accept();
+        QVERIFY(box->isVisible());
+        box->reject();
+    });
+    QCOMPARE(dialogs.CheckedInputBox("Deal number:", "Quorix", "", check), std::string());
+}
+
+void QtLayerTest::yesNoBoxAnswersNoByDefault() {
+    QtDialogs dialogs;
+    const struct {
+        QMessageBox::StandardButton press;
+        bool yes;
+    } cases[] = {
+        {QMessageBox::NoButton, false}, {QMessageBox::Yes, true}, {QMessageBox::No, false}};
+    for (const auto& c : cases) {
+        QString text;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            text = box->text();
+            if (c.press == QMessageBox::NoButton) {
+                QTest::keyClick(box, Qt::Key_Return); // the default
+            } else {
+                box->button(c.press)->click();
+            }
+        });
+        QCOMPARE(dialogs.AskYesNo("Leave the game in play?"), c.yes);
+        QCOMPARE(text, QStringLiteral("Leave the game in play?"));
+    }
+}
+
+void QtLayerTest::boxesTakeTheWindowScale() {
+    QtDialogs dialogs;
+    qreal points[2] = {};
+    for (const qreal scale : {1.0, 2.0}) {
+        SetWindowScale(scale);
+        QTimer::singleShot(0, [&points, scale] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box != nullptr);
+            // At the table's own size the box keeps the font it always had.
+            QCOMPARE(box->testAttribute(Qt::WA_SetFont), scale != 1.0);
+            points[scale == 1.0 ? 0 : 1] = box->font().pointSizeF();
+            box->close();
+        });
+        dialogs.MessageBox("Congratulation! You got 420");
+    }
+    SetWindowScale(1.0);
+    QVERIFY(points[0] > 0);
+    QCOMPARE(points[1], 2 * points[0]);
+    QCOMPARE(ScaledPixels(7200), TwipsToPixels(7200));
 }
 
 void QtLayerTest::cardImageClicks() {

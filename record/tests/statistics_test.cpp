@@ -118,5 +118,30 @@ TEST(RecordStatistics, TheLargestFieldsAddUpWithoutOverflow) {
     EXPECT_EQ(figures.fastestSolved->seconds, kLongHand);
 }
 
+TEST(RecordStatistics, TheGameInPlayCountsItsHandsButNoTotalAndNoGame) {
+    const std::vector<GameRecord> games = {
+        Game(70000, true, {Hand(HandEnding::Solved, 12), Hand(HandEnding::SolverShown, 7)})};
+    // One hand solved between hands, the next on the table with a hint and a wrong claim.
+    const GameRecord inPlay =
+        Game(50000, false,
+             {Hand(HandEnding::Solved, 6, 0, 0, {1, 5, 9, 13}), Hand(HandEnding::InPlay, 0, 1, 1)});
+    const RecordStatistics without = ComputeStatistics(games);
+    const RecordStatistics figures = ComputeStatistics(games, &inPlay);
+    EXPECT_FALSE(without.countsGameInPlay);
+    EXPECT_TRUE(figures.countsGameInPlay);
+    EXPECT_EQ(without.handsSolved, 1);
+    EXPECT_EQ(figures.handsSolved, 2);
+    EXPECT_EQ(figures.hints, 1);
+    EXPECT_EQ(figures.wrongClaims, 1);
+    EXPECT_EQ(figures.meanSolvedSeconds, 9.0);
+    ASSERT_TRUE(figures.fastestSolved.has_value());
+    EXPECT_EQ(figures.fastestSolved->cards, (std::array<CardIndex, kPositions>{1, 5, 9, 13}));
+    // Not finished and not left, and its total so far is no game's total.
+    EXPECT_EQ(figures.gamesFinished, 1);
+    EXPECT_EQ(figures.gamesLeft, 0);
+    EXPECT_EQ(figures.meanTotal, 70000.0);
+    EXPECT_EQ(figures.chartedTotals, (std::vector<std::int64_t>{70000}));
+}
+
 } // namespace
 } // namespace quorix

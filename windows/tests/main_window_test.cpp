@@ -5,7 +5,10 @@
 #include "game/table.h"
 #include "qt/cardimage.h"
 #include "base/tests/fakes.h"
+#include "qt/qtdialogs.h"
 #include "qt/twips.h"
+#include "record/record_file.h"
+#include "windows/statistics_window.h"
 #include "windows/tests/window_table.h"
 
 #include <QAction>
@@ -68,6 +71,8 @@ private slots:
     void closeStoresSwitches();
     void dialogsHideMainWindow_data();
     void dialogsHideMainWindow();
+    void betweenHandsTheGameIsStillInPlay();
+    void theTableSizeScalesTheWindowsBesideIt();
     void reviewPlaysTheDealAgain();
 };
 
@@ -637,6 +642,93 @@ void MainWindowTest::dialogsHideMainWindow() {
     QVERIFY(table.Find<QTimer>("Timer1")->isActive());
 }
 
+void MainWindowTest::theTableSizeScalesTheWindowsBesideIt() {
+    struct Seen {
+        qreal points = 0;
+        QSize size;
+    };
+    const char* windows[] = {"REVIEW", "STATISTICS", "TOPTEN", "ABOUT"};
+    // Each window's font and size, and the menus' fonts, at one table size.
+    const auto look = [&](int percent) {
+        std::map<std::string, Seen> seen;
+        Table table;
+        table.Menu(qPrintable(QStringLiteral("mnuTableSize%1").arg(percent)));
+        table.Menu("START");
+        for (const char* action : windows) {
+            QTimer::singleShot(0, [&seen, action] {
+                QWidget* modal = QApplication::activeModalWidget();
+                QVERIFY(modal != nullptr);
+                // A window laid out for its text may be held to the screen; what it asks for
+                // is not.
+                seen[action] = {modal->font().pointSizeF(),
+                                modal->size().expandedTo(modal->sizeHint())};
+                modal->close();
+            });
+            table.Menu(action);
+        }
+        // The boxes, whose size is the text's.
+        QtDialogs boxes(table.window.get());
+        const auto box = [&seen](const char* name) {
+            QTimer::singleShot(0, [&seen, name] {
+                QWidget* modal = QApplication::activeModalWidget();
+                QVERIFY(modal != nullptr);
+                seen[name] = {modal->font().pointSizeF(), {}};
+                modal->close();
+            });
+        };
+        box("message box");
+        boxes.MessageBox("Congratulation! You got 140000");
+        box("input box");
+        boxes.InputBox("Deal number (1 to 2147483647):", "Quorix", "");
+        box("Yes/No box");
+        boxes.AskYesNo("Leave the game in play?");
+        for (const char* menu : {"GAME", "mnuOptions", "mnuTableSize", "HELP"}) {
+            seen[menu] = {table.Find<QMenu>(QString::fromLatin1(menu))->font().pointSizeF(), {}};
+        }
+        return seen;
+    };
+    const auto own = look(100);
+    QCOMPARE(WindowScale(), 1.0);
+    const auto doubled = look(200);
+    for (const auto& [name, at100] : own) {
+        const Seen& at200 = doubled.at(name);
+        QVERIFY2(at100.points > 0, name.c_str());
+        QVERIFY2(qFuzzyCompare(at200.points, 2 * at100.points), name.c_str());
+        if (at100.size.isValid()) {
+            // Scaled whole, or laid out anew for the larger text (the style's margins stay as
+            // they are): nearly twice as large.
+            QVERIFY2(at200.size.width() >= 1.6 * at100.size.width(), name.c_str());
+            QVERIFY2(at200.size.height() >= 1.6 * at100.size.height(), name.c_str());
+        }
+    }
+    // The window that scales them is gone; the next opens at the table's own size.
+    QCOMPARE(WindowScale(), 1.0);
+    QCOMPARE(FormStatistics(RecordPath()).font().pointSizeF(), own.at("STATISTICS").points);
+}
+
+void MainWindowTest::betweenHandsTheGameIsStillInPlay() {
+    Table table;
+    table.DealHand(3);
+    table.Click("ActionCtrl2"); // the Solver ends the hand; Next is yet to come
+    QVERIFY(table.model->GameInPlay());
+    QStringList shown;
+    const auto look = [&](const char* label) {
+        QTimer::singleShot(0, [&, label] {
+            QWidget* modal = QApplication::activeModalWidget();
+            QVERIFY(modal != nullptr);
+            shown << modal->findChild<QLabel*>(QString::fromLatin1(label))->text();
+            modal->close();
+        });
+    };
+    look("ReviewSummary");
+    table.Menu("REVIEW");
+    look("GamesFinished");
+    table.Menu("STATISTICS");
+    QCOMPARE(shown.size(), 2);
+    QVERIFY2(shown[0].contains(QLatin1String(": in play, ")), qPrintable(shown[0]));
+    QVERIFY2(shown[1].endsWith(QLatin1String("1 in play")), qPrintable(shown[1]));
+}
+
 void MainWindowTest::reviewPlaysTheDealAgain() {
     Table table;
     table.random.nextDeal = 31337;
@@ -644,14 +736,22 @@ void MainWindowTest::reviewPlaysTheDealAgain() {
     QCOMPARE(table.model->Game().deal, 31337);
     QVERIFY(!table.model->Game().chosenDeal);
     QString shown;
+    bool keptOpen = false;
+    // No keeps the game in play and the review open; Yes leaves the game for the deal.
+    table.dialogs.yesNo = {false, true};
     QTimer::singleShot(0, [&] {
         QWidget* review = QApplication::activeModalWidget();
         QVERIFY(review != nullptr);
         shown = review->findChild<QLabel*>(QStringLiteral("ReviewSummary"))->text();
-        review->findChild<QPushButton*>(QStringLiteral("PlayDealAgain"))->click();
+        auto* again = review->findChild<QPushButton*>(QStringLiteral("PlayDealAgain"));
+        again->click();
+        keptOpen = review->isVisible() && table.model->HandNumber() == 3;
+        again->click();
     });
     table.Menu("REVIEW");
     QVERIFY2(shown.startsWith(QStringLiteral("Deal 31337: in play")), qPrintable(shown));
+    QVERIFY(keptOpen);
+    QCOMPARE(table.dialogs.asked.size(), std::size_t{2});
     // The same deal from its first hand, chosen this time; the window is back with it.
     QVERIFY(table.window->isVisible());
     QCOMPARE(table.model->Game().deal, 31337);

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include <functional>
@@ -113,6 +114,9 @@ class RecordWindowsTest : public QObject {
     Q_OBJECT
 private slots:
     void theHandInPlayHidesItsSolutionsAndAnEndedHandShowsThem();
+    void theSummaryTellsTheGameAsTheTableHasIt();
+    void keepingTheGameInPlayKeepsTheReviewOpen();
+    void statisticsCountTheHandsOfTheGameInPlay();
     void everyEndingIsTold();
     void withNoGameOnTheTableTheLastRecordedGameIsShown();
     void playThisDealAgainReplaysTheNumberShown();
@@ -120,11 +124,13 @@ private slots:
     void statisticsShowTheRecordAndItsSkippedLines();
     void resetEmptiesTheRecordOnlyWhenConfirmed();
     void statisticsWorkFromTheKeyboard();
+    void theChartShowsEveryGameOverARoundAxis();
+    void theChartTellsTheGameOfABarPointedAtOrChosen();
 };
 
 void RecordWindowsTest::theHandInPlayHidesItsSolutionsAndAnEndedHandShowsThem() {
     RecordFolder folder;
-    FormReview review(GameInPlay(), folder.file());
+    FormReview review(GameInPlay(), true, folder.file());
     QCOMPARE(Find<QLabel>(review, "ReviewSummary")->text(),
              QStringLiteral("Deal 4242: in play, 70000 points so far"));
 
@@ -150,6 +156,11 @@ void RecordWindowsTest::theHandInPlayHidesItsSolutionsAndAnEndedHandShowsThem() 
         }
     }
     QCOMPARE(yours, 1);
+    // The player's own solution is where the keyboard starts, and no line is highlighted as if
+    // the player had chosen it.
+    const auto* list = Find<QListWidget>(review, "ReviewSolutions");
+    QVERIFY(list->selectedItems().isEmpty());
+    QVERIFY(list->currentItem()->text().contains(QLatin1String("(yours)")));
 
     // Hand 2 is on the table: its cards and hints, nothing that helps.
     Find<QTableWidget>(review, "ReviewHands")->setCurrentCell(1, 0);
@@ -178,6 +189,114 @@ void RecordWindowsTest::theHandInPlayHidesItsSolutionsAndAnEndedHandShowsThem() 
     QCOMPARE(Lines(review), QStringList{QStringLiteral("This hand has not been dealt.")});
 }
 
+void RecordWindowsTest::theSummaryTellsTheGameAsTheTableHasIt() {
+    RecordFolder folder;
+    const QString date = QLocale().toString(QDate(2026, 12, 30), QLocale::ShortFormat);
+    // Between two hands no hand is on the table, yet the game is in play.
+    GameRecord afterSolver = GameInPlay();
+    afterSolver.hands[0].ending = HandEnding::SolverShown;
+    afterSolver.hands[0].points = 0;
+    afterSolver.total = 0;
+    afterSolver.hands[1] = HandRecord{};
+    GameRecord afterFormula = GameInPlay();
+    afterFormula.chosenDeal = true;
+    afterFormula.hands[1] = Hand({9, 10, 29, 30}, HandEnding::Passed, "", 4);
+    GameRecord finished = GameInPlay();
+    for (std::size_t i = 1; i < kHands; ++i) {
+        finished.hands[i] = Hand({9, 10, 29, 30}, HandEnding::Passed);
+    }
+    finished.finished = true;
+    finished.date = {2026, 12, 30};
+    GameRecord left = GameInPlay();
+    left.hands[1].ending = HandEnding::Abandoned;
+    left.date = {2026, 12, 30};
+    const struct {
+        const char* name;
+        GameRecord game;
+        bool inPlay;
+        QString summary;
+        QString thirdHand;
+    } cases[] = {
+        {"after the Solver", afterSolver, true,
+         QStringLiteral("Deal 4242: in play, 0 points so far"), QStringLiteral("Not yet played")},
+        {"after the player's formula, hand 2 passed", afterFormula, true,
+         QStringLiteral("Deal 4242 (a number you chose): in play, 70000 points so far"),
+         QStringLiteral("Not yet played")},
+        {"in a hand", GameInPlay(), true, QStringLiteral("Deal 4242: in play, 70000 points so far"),
+         QStringLiteral("Not yet played")},
+        {"finished", finished, false,
+         QStringLiteral("Deal 4242: finished on %1 with 70000 points").arg(date),
+         QStringLiteral("Passed with Next")},
+        {"left", left, false,
+         QStringLiteral("Deal 4242: left unfinished on %1 with 70000 points").arg(date),
+         QStringLiteral("Not played: the game was left")},
+    };
+    for (const auto& c : cases) {
+        FormReview review(c.game, c.inPlay, folder.file());
+        const auto* summary = Find<QLabel>(review, "ReviewSummary");
+        QVERIFY2(summary->text() == c.summary,
+                 qPrintable(QString::fromLatin1(c.name) + QStringLiteral(": ") + summary->text()));
+        QVERIFY2(Cell(review, 2, 2) == c.thirdHand, c.name);
+        // What "a number you chose" means is there to be read.
+        QCOMPARE(summary->toolTip().contains(QLatin1String("Deal number")), c.game.chosenDeal);
+        if (c.game.hands[2].ending == HandEnding::NotPlayed) {
+            // A hand not dealt yet, or never to be dealt since the game was left.
+            Find<QTableWidget>(review, "ReviewHands")->setCurrentCell(2, 0);
+            QCOMPARE(Lines(review).size(), 1);
+            QVERIFY2(Lines(review)[0].contains(QLatin1String("left")) == !c.inPlay, c.name);
+        }
+    }
+}
+
+void RecordWindowsTest::keepingTheGameInPlayKeepsTheReviewOpen() {
+    RecordFolder folder;
+    FormReview review(GameInPlay(), true, folder.file());
+    std::vector<std::int32_t> asked;
+    bool start = false;
+    review.SetReplay([&](std::int32_t deal) {
+        asked.push_back(deal);
+        return start;
+    });
+    review.show();
+    auto* again = Find<QPushButton>(review, "PlayDealAgain");
+    QTest::mouseClick(again, Qt::LeftButton);
+    QCOMPARE(asked, std::vector<std::int32_t>{4242});
+    QVERIFY2(review.isVisible(), "the player kept the game: the review stays");
+    start = true;
+    QTest::mouseClick(again, Qt::LeftButton);
+    QCOMPARE(asked.size(), std::size_t{2});
+    QVERIFY(!review.isVisible());
+    QCOMPARE(review.result(), int(QDialog::Accepted));
+}
+
+void RecordWindowsTest::statisticsCountTheHandsOfTheGameInPlay() {
+    RecordFolder folder;
+    GameRecord left = GameOfEveryEnding();
+    QCOMPARE(AppendGame(left, folder.file()), std::string());
+    const struct {
+        const char* name;
+        bool left;
+        const char* games;
+    } cases[] = {{"with a game left", true, "0, 1 left unfinished, and 1 in play"},
+                 {"alone", false, "0, and 1 in play"}};
+    for (const auto& c : cases) {
+        RecordFolder empty;
+        const auto file = c.left ? folder.file() : empty.file();
+        FormStatistics before(file);
+        FormStatistics statistics(file, GameInPlay());
+        QVERIFY2(Find<QLabel>(statistics, "GamesFinished")->text() == QLatin1String(c.games),
+                 qPrintable(Find<QLabel>(statistics, "GamesFinished")->text()));
+        // Hand 1 of the game in play, solved in 9 seconds, counts at once.
+        QCOMPARE(Find<QLabel>(statistics, "HandsSolved")->text().toInt(),
+                 Find<QLabel>(before, "HandsSolved")->text().toInt() + 1);
+        QCOMPARE(Find<QLabel>(statistics, "HintsTaken")->text().toInt(),
+                 Find<QLabel>(before, "HintsTaken")->text().toInt() + 1);
+        // Its total so far is no game's total.
+        QCOMPARE(Find<QLabel>(statistics, "BestTotal")->text(), QStringLiteral("none yet"));
+        QVERIFY(Find<TotalsChart>(statistics, "TotalsChart")->Totals().empty());
+    }
+}
+
 void RecordWindowsTest::everyEndingIsTold() {
     RecordFolder folder;
     GameRecord game = GameOfEveryEnding();
@@ -186,9 +305,10 @@ void RecordWindowsTest::everyEndingIsTold() {
     game.hands[2].wrongClaims = 2;
     game.hands[1] = Hand({0, 1, 2, 32}, HandEnding::NoSolutionRight, "No solution!", 3);
     game.hands[5] = Hand({8, 24, 4, 28}, HandEnding::Solved, "(3-7)x(2-8) = 24", 20);
-    FormReview review(game, folder.file());
+    FormReview review(game, false, folder.file());
     QCOMPARE(Find<QLabel>(review, "ReviewSummary")->text(),
-             QStringLiteral("Deal 11982 (chosen): left unfinished on %1 with 140000 points")
+             QStringLiteral("Deal 11982 (a number you chose): left unfinished on %1 with 140000 "
+                            "points")
                  .arg(QLocale().toString(QDate(2026, 12, 30), QLocale::ShortFormat)));
     const QStringList endings{QStringLiteral("Solved: 1x2x3x4"),
                               QStringLiteral("No Solution claimed, rightly"),
@@ -198,8 +318,8 @@ void RecordWindowsTest::everyEndingIsTold() {
                               QStringLiteral("Solved: (3-7)x(2-8)"),
                               QStringLiteral("Passed with Next"),
                               QStringLiteral("Left with the game"),
-                              QStringLiteral("Not yet played"),
-                              QStringLiteral("Not yet played")};
+                              QStringLiteral("Not played: the game was left"),
+                              QStringLiteral("Not played: the game was left")};
     for (int row = 0; row < kHands; ++row) {
         QCOMPARE(Cell(review, row, 2), endings[row]);
     }
@@ -219,10 +339,13 @@ void RecordWindowsTest::everyEndingIsTold() {
 void RecordWindowsTest::withNoGameOnTheTableTheLastRecordedGameIsShown() {
     RecordFolder folder;
     {
-        FormReview review(GameRecord{}, folder.file());
+        FormReview review(GameRecord{}, false, folder.file());
         QCOMPARE(Find<QLabel>(review, "ReviewSummary")->text(),
                  QStringLiteral("No game has been played yet."));
-        review.SetReplay([](std::int32_t) { QFAIL("nothing to replay"); });
+        review.SetReplay([](std::int32_t) {
+            [] { QFAIL("nothing to replay"); }();
+            return false;
+        });
         QVERIFY(!Find<QPushButton>(review, "PlayDealAgain")->isEnabled());
     }
     GameRecord older = GameOfEveryEnding();
@@ -233,22 +356,25 @@ void RecordWindowsTest::withNoGameOnTheTableTheLastRecordedGameIsShown() {
     QCOMPARE(AppendGame(older, folder.file()), std::string());
     QCOMPARE(AppendGame(last, folder.file()), std::string());
     WriteText(folder.file(), FileText(folder.file()) + "torn {\"version\":1,");
-    FormReview review(GameRecord{}, folder.file());
+    FormReview review(GameRecord{}, false, folder.file());
     QVERIFY(review.Game().has_value());
     QVERIFY(*review.Game() == last);
     QVERIFY(Find<QLabel>(review, "ReviewSummary")
                 ->text()
-                .startsWith(QStringLiteral("Deal 6 (chosen): finished on ")));
+                .startsWith(QStringLiteral("Deal 6 (a number you chose): finished on ")));
     QCOMPARE(Cell(review, 0, 2), QStringLiteral("Solved: 1x2x3x4"));
 }
 
 void RecordWindowsTest::playThisDealAgainReplaysTheNumberShown() {
     RecordFolder folder;
-    FormReview review(GameInPlay(), folder.file());
+    FormReview review(GameInPlay(), true, folder.file());
     auto* again = Find<QPushButton>(review, "PlayDealAgain");
     QVERIFY2(!again->isEnabled(), "nothing to replay it with yet");
     std::vector<std::int32_t> replayed;
-    review.SetReplay([&](std::int32_t deal) { replayed.push_back(deal); });
+    review.SetReplay([&](std::int32_t deal) {
+        replayed.push_back(deal);
+        return true;
+    });
     QVERIFY(again->isEnabled());
     review.show();
     QTest::mouseClick(again, Qt::LeftButton);
@@ -259,8 +385,11 @@ void RecordWindowsTest::playThisDealAgainReplaysTheNumberShown() {
 
     GameRecord unnumbered = GameInPlay();
     unnumbered.deal = 0; // recorded before deals had numbers
-    FormReview old(unnumbered, folder.file());
-    old.SetReplay([&](std::int32_t deal) { replayed.push_back(deal); });
+    FormReview old(unnumbered, true, folder.file());
+    old.SetReplay([&](std::int32_t deal) {
+        replayed.push_back(deal);
+        return true;
+    });
     QVERIFY(!Find<QPushButton>(old, "PlayDealAgain")->isEnabled());
     QVERIFY(Find<QLabel>(old, "ReviewSummary")
                 ->text()
@@ -269,9 +398,12 @@ void RecordWindowsTest::playThisDealAgainReplaysTheNumberShown() {
 
 void RecordWindowsTest::theReviewWorksFromTheKeyboard() {
     RecordFolder folder;
-    FormReview review(GameInPlay(), folder.file());
+    FormReview review(GameInPlay(), true, folder.file());
     std::vector<std::int32_t> replayed;
-    review.SetReplay([&](std::int32_t deal) { replayed.push_back(deal); });
+    review.SetReplay([&](std::int32_t deal) {
+        replayed.push_back(deal);
+        return true;
+    });
     review.show();
     QVERIFY(QTest::qWaitForWindowActive(&review));
     auto* hands = Find<QTableWidget>(review, "ReviewHands");
@@ -307,7 +439,7 @@ void RecordWindowsTest::theReviewWorksFromTheKeyboard() {
     QTest::keyClick(review.windowHandle(), Qt::Key_P, Qt::AltModifier);
     QTRY_COMPARE(replayed, std::vector<std::int32_t>{4242});
     QVERIFY(!review.isVisible());
-    FormReview another(GameInPlay(), folder.file());
+    FormReview another(GameInPlay(), true, folder.file());
     another.show();
     QVERIFY(QTest::qWaitForWindowActive(&another));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -357,10 +489,13 @@ void RecordWindowsTest::statisticsShowTheRecordAndItsSkippedLines() {
              qPrintable(spoken));
     auto* chart = Find<TotalsChart>(statistics, "TotalsChart");
     QCOMPARE(chart->Totals(), (std::vector<std::int64_t>{90000, 40001}));
-    QCOMPARE(chart->accessibleDescription(), QStringLiteral("Oldest first: 90000, 40001"));
+    QVERIFY(chart->accessibleDescription().startsWith(
+        QStringLiteral("Oldest first: 90000, 40001; mean 65000.")));
     const QString note = Find<QLabel>(statistics, "RecordNote")->text();
-    QVERIFY2(note.contains(QLatin1String("1 line of the record could not be read")),
+    QVERIFY2(note.contains(QLatin1String("1 line of the record could not be read; it is kept "
+                                         "in ")),
              qPrintable(note));
+    QVERIFY2(note.contains(QLatin1String(" as it is.")), qPrintable(note));
     QVERIFY2(note.contains(QLatin1String("1 game recorded by a newer version of Quorix is kept")),
              qPrintable(note));
 
@@ -445,6 +580,93 @@ void RecordWindowsTest::statisticsWorkFromTheKeyboard() {
 
     QTest::keyClick(&statistics, Qt::Key_Escape);
     QVERIFY(!statistics.isVisible());
+}
+
+namespace {
+
+std::vector<ChartedGame> ChartGames(std::initializer_list<std::int64_t> totals) {
+    std::vector<ChartedGame> games;
+    int day = 1;
+    for (const std::int64_t total : totals) {
+        games.push_back({total, Date{2026, 12, day++}});
+    }
+    return games;
+}
+
+} // namespace
+
+void RecordWindowsTest::theChartShowsEveryGameOverARoundAxis() {
+    const struct {
+        std::initializer_list<std::int64_t> totals;
+        std::vector<std::int64_t> axis;
+    } cases[] = {
+        {{90000, 0, 40001}, {0, 50000, 100000}},
+        {{140000}, {0, 50000, 100000, 150000}},
+        {{12345, 200000}, {0, 50000, 100000, 150000, 200000}},
+        {{7000, 9000, 3000}, {0, 5000, 10000}},
+        {{700, 1100}, {0, 500, 1000, 1500}},
+        {{0, 0}, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        TotalsChart chart;
+        chart.resize(chart.sizeHint());
+        chart.SetGames(ChartGames(c.totals));
+        QCOMPARE(chart.AxisValues(), c.axis);
+        const std::vector<std::int64_t> totals(c.totals);
+        QImage picture = chart.grab().toImage();
+        const QColor bar = chart.palette().color(QPalette::Highlight);
+        for (int i = 0; i < static_cast<int>(totals.size()); ++i) {
+            const QRect place = chart.BarRect(i);
+            // Every game has a bar of its own, a total of 0 too, where the mouse finds it.
+            QVERIFY(place.height() >= 3);
+            QCOMPARE(picture.pixelColor(place.center()), bar);
+            QCOMPARE(chart.BarAt(place.center()), std::optional<int>(i));
+            // In the order played from the left, as tall as its total on the axis.
+            if (i > 0) {
+                QVERIFY(place.left() > chart.BarRect(i - 1).right());
+                QCOMPARE(totals[i] > totals[i - 1], place.top() < chart.BarRect(i - 1).top());
+            }
+        }
+        QVERIFY2(chart.BarRect(0).left() < chart.width() / 4, "the first game stands on the left");
+    }
+}
+
+void RecordWindowsTest::theChartTellsTheGameOfABarPointedAtOrChosen() {
+    TotalsChart chart;
+    chart.resize(chart.sizeHint());
+    chart.SetGames(ChartGames({90000, 0, 40001}));
+    const QString day2 = QLocale().toString(QDate(2026, 12, 2), QLocale::ShortFormat);
+    QCOMPARE(chart.BarText(1), QStringLiteral("Game 2 of 3, %1: 0 points").arg(day2));
+    QCOMPARE(chart.accessibleName(), QStringLiteral("Totals of the last 3 games"));
+    // The mean is said with the totals: (90000 + 0 + 40001) / 3.
+    QVERIFY2(chart.accessibleDescription().startsWith(
+                 QStringLiteral("Oldest first: 90000, 0, 40001; mean 43334.")),
+             qPrintable(chart.accessibleDescription()));
+
+    // Pointed at: the bar's game is its tooltip.
+    QCOMPARE(chart.CurrentBar(), std::nullopt);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    const QPoint over = chart.BarRect(1).center();
+    QHelpEvent help(QEvent::ToolTip, over, chart.mapToGlobal(over));
+    QApplication::sendEvent(&chart, &help);
+    QTRY_COMPARE(QToolTip::text(), chart.BarText(1));
+    const QPoint between(chart.BarRect(1).right() + 3, chart.BarRect(1).center().y());
+    QCOMPARE(chart.BarAt(between), std::nullopt);
+
+    // Chosen from the keyboard: the newest first, then one game at a time, never past the ends.
+    chart.setFocus();
+    QTRY_VERIFY(chart.hasFocus());
+    QCOMPARE(chart.CurrentBar(), std::optional<int>(2));
+    const struct {
+        Qt::Key key;
+        int bar;
+    } moves[] = {{Qt::Key_Right, 2}, {Qt::Key_Left, 1}, {Qt::Key_Left, 0},
+                 {Qt::Key_Left, 0},  {Qt::Key_End, 2},  {Qt::Key_Home, 0}};
+    for (const auto& move : moves) {
+        QTest::keyClick(&chart, move.key);
+        QCOMPARE(chart.CurrentBar(), std::optional<int>(move.bar));
+    }
 }
 
 QTEST_MAIN(RecordWindowsTest)
