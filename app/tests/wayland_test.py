@@ -449,7 +449,11 @@ def play_whole_game(session, quorix, solver, helper):
     game.main_focused("the name box")
 
     total = check_record(game, hands, expected)
-    top_ten = subprocess.run([helper, "top-ten", os.path.join(game.data, "quorix", "quorix.ini")],
+    # Read from a copy in a folder of this test's own: the game keeps its files in a folder only
+    # the player may use, and refuses, rightly, to read them in a folder of another owner.
+    own = tempfile.mkdtemp(prefix="top-ten-", dir=session.work)
+    shutil.copy(os.path.join(game.data, "quorix", "quorix.ini"), own)
+    top_ten = subprocess.run([helper, "top-ten", os.path.join(own, "quorix.ini")],
                              check=True, stdout=subprocess.PIPE, text=True).stdout
     if top_ten != "%d\t%s\n" % (total, PLAYER):
         raise Failure("the top ten holds %r, want %s with %d" % (top_ten, PLAYER, total))
