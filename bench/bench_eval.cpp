@@ -157,8 +157,11 @@ void BM_Reference(benchmark::State& state) {
 BENCHMARK(BM_Reference);
 
 // Both evaluators in turn within each iteration, so that the load of a shared machine falls on
-// both alike; the ratio of their summed times is the figure the goal is about.
+// both alike; the ratio of their summed times is the figure the goal is about. Each takes the
+// formulas several times over between two readings of the clock, so that the readings, which
+// cost about as much as a formula, weigh on neither side.
 void BM_EvaluateOverReference(benchmark::State& state) {
+    constexpr int kPasses = 32;
     const auto& formulas = Formulas();
     NoRandom random;
     using Clock = std::chrono::steady_clock;
@@ -166,12 +169,16 @@ void BM_EvaluateOverReference(benchmark::State& state) {
     Clock::duration referenceTime{};
     for (auto _ : state) {
         const auto start = Clock::now();
-        for (const auto& text : formulas) {
-            benchmark::DoNotOptimize(quorix::EvaluateFormula(text, random).value());
+        for (int pass = 0; pass < kPasses; ++pass) {
+            for (const auto& text : formulas) {
+                benchmark::DoNotOptimize(quorix::EvaluateFormula(text, random).value());
+            }
         }
         const auto middle = Clock::now();
-        for (const auto& text : formulas) {
-            benchmark::DoNotOptimize(Reference(text).Run());
+        for (int pass = 0; pass < kPasses; ++pass) {
+            for (const auto& text : formulas) {
+                benchmark::DoNotOptimize(Reference(text).Run());
+            }
         }
         const auto end = Clock::now();
         evaluateTime += middle - start;
