@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The expression evaluator: a tokenizer with one token of look-ahead and a precedence-level
-// parser, both in a small object that lives on the caller's stack for one evaluation.
+// parser, both in a small object that lives on the caller's stack for one evaluation; and in
+// front of them a shortcut for formulas such as the game's, which gives the same results.
 #include "arith/eval.h"
 
 #include "arith/numtext.h"
@@ -9,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quorix {
@@ -553,9 +555,117 @@ private:
     Random& random_;
 };
 
+// The formulas of the game (once EvaluateFormula has mapped "x" and "%") hold whole numbers,
+// "+ - * /" and brackets and nothing else: for those, a parser of just that grammar takes about
+// a third of the full one's time. It gives a value only where the full parser gives the same
+// value: the same numbers read the same way, the same operations on them grouped the same way
+// (from the left, "*" and "/" before "+" and "-") and in the same order, each result checked
+// as Parser::Finite checks it. On anything else (another character, a blank, a number with a
+// point or of more than 15 digits, a division by zero, a result out of range, a bracket missing
+// or too many) it gives nothing, and the full parser reads the text from the start; there are
+// no side effects to undo, as this parser draws no rnd().
+class PlainFormula {
+public:
+    explicit PlainFormula(std::string_view text) : text_(text) {}
+
+    std::optional<double> Run() {
+        const double value = Sum();
+        if (!plain_ || pos_ != text_.size()) {
+            return std::nullopt;
+        }
+        return value;
+    }
+
+private:
+    // Bracket levels this parser recurses into before it leaves the text to the full parser,
+    // which reads a run of "(" without recursing. The game's formulas have four at most; and
+    // at this depth the full parser's nesting (up to three levels per bracket, as in "1+2*(")
+    // stays far below its own limit, so nothing this parser accepts would be refused as too
+    // deeply nested.
+    static constexpr int kMaxBrackets = 64;
+
+    char Peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
+
+    // A value out of the double range is the full parser's error to report.
+    double Finite(double x) {
+        plain_ = plain_ && std::isfinite(x);
+        return x;
+    }
+
+    // sum := product { ("+" | "-") product }
+    double Sum() {
+        double value = Product();
+        for (char op = Peek(); op == '+' || op == '-'; op = Peek()) {
+            ++pos_;
+            const double right = Product();
+            value = Finite(op == '+' ? value + right : value - right);
+        }
+        return value;
+    }
+
+    // product := factor { ("*" | "/") factor }
+    double Product() {
+        double value = Factor();
+        for (char op = Peek(); op == '*' || op == '/'; op = Peek()) {
+            ++pos_;
+            const double right = Factor();
+            if (op == '/' && right == 0.0) {
+                plain_ = false; // the full parser's "division by zero"
+                return value;
+            }
+            value = Finite(op == '*' ? value * right : value / right);
+        }
+        return value;
+    }
+
+    // factor := "(" sum ")" | whole number of 1 to 15 digits. Read digit by digit as
+    // Parser::ReadNumber reads such a number, so that the value is the same to the bit.
+    double Factor() {
+        if (Peek() == '(') {
+            if (++brackets_ > kMaxBrackets) {
+                plain_ = false;
+                return 0.0;
+            }
+            ++pos_;
+            const double value = Sum();
+            if (Peek() != ')') {
+                plain_ = false;
+                return value;
+            }
+            ++pos_;
+            --brackets_;
+            return value;
+        }
+        const std::size_t start = pos_;
+        double value = 0.0;
+        while (IsDigit(Peek())) {
+            value = value * 10.0 + (text_[pos_++] - '0');
+        }
+        // Longer numbers are read by from_chars, correctly rounded; a point after the digits
+        // fits no rule here and ends the shortcut anyway.
+        const std::size_t digits = pos_ - start;
+        if (digits == 0 || digits > 15) {
+            plain_ = false;
+        }
+        return value;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int brackets_ = 0; // brackets open at pos_
+    bool plain_ = true;
+};
+
 } // namespace
 
 EvalResult Evaluate(std::string_view text, Random& random) {
+    if (const std::optional<double> value = PlainFormula(text).Run()) {
+        return EvalResult::Success(*value);
+    }
+    return EvaluateInFull(text, random);
+}
+
+EvalResult EvaluateInFull(std::string_view text, Random& random) {
     return Parser(text, random).Run();
 }
 

@@ -46,4 +46,9 @@ private:
 /// finite. Shows nothing, keeps no state between calls and never fails on any input.
 EvalResult Evaluate(std::string_view text, Random& random);
 
+/// Evaluate without its shortcut for the formulas of the game (whole numbers, + - * / and
+/// brackets): the full parser on every text. It gives what Evaluate gives on every input, value
+/// bits, message and draws alike; the tests and the fuzzer hold the two to that.
+EvalResult EvaluateInFull(std::string_view text, Random& random);
+
 } // namespace quorix

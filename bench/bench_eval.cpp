@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Benchmark: Evaluate on display formulas beside a minimal recursive-descent evaluator.
+// Benchmark: the evaluation of a player's formulas beside a minimal recursive-descent evaluator.
 #include "arith/eval.h"
+#include "arith/formula.h"
 
 #include <benchmark/benchmark.h>
 
-#include <array>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -17,7 +18,10 @@
 
 namespace {
 
-// The reference: doubles, + - * /, brackets, unary minus, precedence climbing, nothing else.
+// The reference: what a player's formula can hold and nothing more. Whole numbers, "+" "-" "x"
+// (times) "%" (divided by), brackets, two levels of precedence grouping from the left; no
+// blanks, no unary minus and no error checks, for the formulas below are all well formed and
+// divide by no zero.
 class Reference {
 public:
     explicit Reference(std::string_view text) : text_(text) {}
@@ -41,28 +45,23 @@ private:
         }
     }
 
-    // product := factor { ("*" | "/") factor }
+    // product := factor { ("x" | "%") factor }
     double Product() {
         double value = Factor();
         for (;;) {
             const char op = Peek();
-            if (op != '*' && op != '/') {
+            if (op != 'x' && op != '%') {
                 return value;
             }
             ++pos_;
             const double right = Factor();
-            value = op == '*' ? value * right : value / right;
+            value = op == 'x' ? value * right : value / right;
         }
     }
 
-    // factor := "-" factor | "(" sum ")" | digits
+    // factor := "(" sum ")" | digits
     double Factor() {
-        const char ch = Peek();
-        if (ch == '-') {
-            ++pos_;
-            return -Factor();
-        }
-        if (ch == '(') {
+        if (Peek() == '(') {
             ++pos_;
             const double value = Sum();
             ++pos_; // the ")"
@@ -88,44 +87,25 @@ public:
     double Last() const override { return 0.0; }
 };
 
-// Formulas in the shapes the solver writes, ((a.b).c).d, (a.b).(c.d), (a.(b.c)).d,
-// a.((b.c).d) and a.(b.(c.d)), over values 1..10 and all four operators, drawn by a fixed
-// linear congruential generator so every run measures the same texts. Formulas that divide
-// by zero are left out: the reference would carry on with infinity where Evaluate stops.
+// Formulas as a player enters them: four card values from 1 to 10, the operator buttons' "x"
+// and "%", the brackets where players put them (around a pair, around a pair and a third card,
+// both pairs, or none), right answers and wrong ones. They go through EvaluateFormula, as the
+// table's check does, so the mapping of "x" and "%" is measured with the evaluator.
 std::vector<std::string> MakeFormulas() {
-    std::uint32_t state = 12345;
-    auto draw = [&state](std::uint32_t n) {
-        state = state * 1664525u + 1013904223u;
-        return (state >> 8) % n;
+    std::vector<std::string> formulas = {
+        "(3+4)x(5-6)",   "((7-3)x4)+8", "10x(2+1)-6",  "(10-4)x(3+1)", "8%(3-(8%3))",
+        "((10%5)+10)x2", "(1x2)x(3x4)", "6x4x(9-8)",   "(5+7)x(10-8)", "9+(6x(5-3))",
+        "(10+2)%(3%6)",  "4x((7+1)-2)", "(9-(2x3))x8", "((6-1)x5)-1",  "(8-2)x(1+3)",
+        "7x(3+(9%9))",   "2x3x4x1",     "10+10+2+2",
     };
-    constexpr std::array<char, 4> ops = {'+', '-', '*', '/'};
-    constexpr std::array<const char*, 5> shapes = {"((a#b)#c)#d", "(a#b)#(c#d)", "(a#(b#c))#d",
-                                                   "a#((b#c)#d)", "a#(b#(c#d))"};
     NoRandom random;
-    std::vector<std::string> formulas;
-    while (formulas.size() < 500) {
-        std::string text;
-        for (const char* p = shapes[draw(shapes.size())]; *p != '\0'; ++p) {
-            if (*p >= 'a' && *p <= 'd') {
-                text += std::to_string(draw(10) + 1);
-            } else if (*p == '#') {
-                text += ops[draw(ops.size())];
-            } else {
-                text += *p;
-            }
-        }
-        const quorix::EvalResult result = quorix::Evaluate(text, random);
-        if (!result.ok()) {
-            continue; // a division by zero somewhere inside
-        }
-        if (result.value() != Reference(text).Run()) {
+    for (const auto& text : formulas) {
+        const quorix::EvalResult result = quorix::EvaluateFormula(text, random);
+        if (!result.ok() || result.value() != Reference(text).Run()) {
             std::fprintf(stderr, "evaluators disagree on %s\n", text.c_str());
             std::abort();
         }
-        formulas.push_back(text);
     }
-    // The examples of the solver's own answers, so they are measured too.
-    formulas.insert(formulas.end(), {"(1*2)*(3*4)", "8/(3-(8/3))", "((10/5)+10)*2"});
     return formulas;
 }
 
@@ -134,17 +114,36 @@ const std::vector<std::string>& Formulas() {
     return formulas;
 }
 
+// What the table's check runs on a finished formula.
 void BM_Evaluate(benchmark::State& state) {
     const auto& formulas = Formulas();
     NoRandom random;
     for (auto _ : state) {
         for (const auto& text : formulas) {
-            benchmark::DoNotOptimize(quorix::Evaluate(text, random).value());
+            benchmark::DoNotOptimize(quorix::EvaluateFormula(text, random).value());
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(formulas.size()));
 }
 BENCHMARK(BM_Evaluate);
+
+// Evaluate alone, on the texts as EvaluateFormula hands them over ("*" and "/"), to tell the
+// evaluator's share from that of the mapping.
+void BM_EvaluateAlone(benchmark::State& state) {
+    std::vector<std::string> mapped = Formulas();
+    for (std::string& text : mapped) {
+        std::replace(text.begin(), text.end(), 'x', '*');
+        std::replace(text.begin(), text.end(), '%', '/');
+    }
+    NoRandom random;
+    for (auto _ : state) {
+        for (const auto& text : mapped) {
+            benchmark::DoNotOptimize(quorix::Evaluate(text, random).value());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(mapped.size()));
+}
+BENCHMARK(BM_EvaluateAlone);
 
 void BM_Reference(benchmark::State& state) {
     const auto& formulas = Formulas();
@@ -158,8 +157,11 @@ void BM_Reference(benchmark::State& state) {
 BENCHMARK(BM_Reference);
 
 // Both evaluators in turn within each iteration, so that the load of a shared machine falls on
-// both alike; the ratio of their summed times is the figure the goal is about.
+// both alike; the ratio of their summed times is the figure the goal is about. Each takes the
+// formulas several times over between two readings of the clock, so that the readings, which
+// cost about as much as a formula, weigh on neither side.
 void BM_EvaluateOverReference(benchmark::State& state) {
+    constexpr int kPasses = 32;
     const auto& formulas = Formulas();
     NoRandom random;
     using Clock = std::chrono::steady_clock;
@@ -167,12 +169,16 @@ void BM_EvaluateOverReference(benchmark::State& state) {
     Clock::duration referenceTime{};
     for (auto _ : state) {
         const auto start = Clock::now();
-        for (const auto& text : formulas) {
-            benchmark::DoNotOptimize(quorix::Evaluate(text, random).value());
+        for (int pass = 0; pass < kPasses; ++pass) {
+            for (const auto& text : formulas) {
+                benchmark::DoNotOptimize(quorix::EvaluateFormula(text, random).value());
+            }
         }
         const auto middle = Clock::now();
-        for (const auto& text : formulas) {
-            benchmark::DoNotOptimize(Reference(text).Run());
+        for (int pass = 0; pass < kPasses; ++pass) {
+            for (const auto& text : formulas) {
+                benchmark::DoNotOptimize(Reference(text).Run());
+            }
         }
         const auto end = Clock::now();
         evaluateTime += middle - start;
@@ -183,30 +189,32 @@ void BM_EvaluateOverReference(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateOverReference);
 
-// Prints the usual table, then one line with the times per formula and the interleaved ratio.
+// Prints the usual table, then one line with the times per formula and the interleaved ratio:
+// of the single run, or with --benchmark_repetitions the medians of the repetitions.
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (!(median || single) || run.iterations == 0) {
                 continue;
             }
-            const std::string name = run.benchmark_name();
             if (const auto ratio = run.counters.find("ratio"); ratio != run.counters.end()) {
                 ratio_ = ratio->second.value;
             } else {
-                perFormula_[name] =
+                perFormula_[run.run_name.function_name] =
                     run.GetAdjustedRealTime() / static_cast<double>(Formulas().size());
             }
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("Evaluate %.1f ns, reference %.1f ns per formula over %zu formulas; "
-                    "interleaved ratio %.2f (goal <= 3)\n",
-                    perFormula_["BM_Evaluate"], perFormula_["BM_Reference"], Formulas().size(),
-                    ratio_);
+        std::printf("EvaluateFormula %.1f ns (Evaluate alone %.1f ns), reference %.1f ns per "
+                    "formula over %zu formulas; interleaved ratio %.2f (goal <= 3)\n",
+                    perFormula_["BM_Evaluate"], perFormula_["BM_EvaluateAlone"],
+                    perFormula_["BM_Reference"], Formulas().size(), ratio_);
     }
 
 private:

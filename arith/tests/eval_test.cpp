@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -395,6 +398,146 @@ TEST_F(EvaluateSequence, RndDoesNotDrawWhileTheParseWindsDown) {
     EXPECT_FALSE(Eval("sin 1 (rnd(1))"));
     EXPECT_EQ(messages, std::vector<std::string>{"expected (, got '1'"});
     EXPECT_EQ(random.draws, 0u);
+}
+
+// Evaluate reads a formula of whole numbers, + - * / and brackets, as the game's are, by a
+// parser of its own, and leaves everything else to the full parser: on any text the two ways
+// must give the same value to the bit, the same message and the same draws. Checks that for
+// `text`, and tells through `evaluated` whether it evaluated.
+bool SameAsInFull(const std::string& text, bool* evaluated = nullptr) {
+    FakeRandom shortcutRandom = FakeRandom::Scripted({0.25, 0.75});
+    FakeRandom fullRandom = FakeRandom::Scripted({0.25, 0.75});
+    const EvalResult shortcut = Evaluate(text, shortcutRandom);
+    const EvalResult full = EvaluateInFull(text, fullRandom);
+    const bool same = shortcut.ok() == full.ok() &&
+                      std::bit_cast<std::uint64_t>(shortcut.value()) ==
+                          std::bit_cast<std::uint64_t>(full.value()) &&
+                      shortcut.message() == full.message() &&
+                      shortcutRandom.draws == fullRandom.draws;
+    EXPECT_TRUE(same) << text.substr(0, 60) << ": " << shortcut.value() << " '"
+                      << shortcut.message() << "' against " << full.value() << " '"
+                      << full.message() << "'";
+    if (evaluated != nullptr) {
+        *evaluated = full.ok();
+    }
+    return same;
+}
+
+TEST(EvaluateShortcut, PlayFormulasAndSlipsInThemAsInFull) {
+    // Four numbers in each bracketing a player can give them, or none, with every operator and
+    // 0 among the values so that divisions by zero come up; then each formula with a slip: a
+    // character inserted, replaced or deleted, from what the shortcut reads and what it leaves
+    // to the full parser.
+    const std::string shapes[] = {"((a#b)#c)#d", "(a#b)#(c#d)", "(a#(b#c))#d", "a#((b#c)#d)",
+                                  "a#(b#(c#d))", "a#b#c#d",     "(a#b#c)#d",   "a#(b#c)#d"};
+    const std::string slips = "0123456789+-*/(). x%^\\a\t";
+    std::mt19937 engine(24);
+    auto draw = [&engine](std::size_t n) { return static_cast<std::size_t>(engine() % n); };
+    int successes = 0;
+    int failures = 0;
+    for (int round = 0; round < 4000; ++round) {
+        for (const std::string& shape : shapes) {
+            std::string text;
+            for (const char ch : shape) {
+                if (ch >= 'a' && ch <= 'd') {
+                    text += std::to_string(draw(11));
+                } else if (ch == '#') {
+                    text += "+-*/"[draw(4)];
+                } else {
+                    text += ch;
+                }
+            }
+            std::string slipped = text;
+            const std::size_t at = draw(text.size() + 1);
+            const char slip = slips[draw(slips.size())];
+            switch (draw(3)) {
+            case 0:
+                slipped.insert(at, 1, slip);
+                break;
+            case 1:
+                slipped.replace(at, 1, 1, slip);
+                break;
+            default:
+                slipped.erase(at, 1);
+                break;
+            }
+            for (const std::string& t : {text, slipped}) {
+                bool evaluated = false;
+                if (!SameAsInFull(t, &evaluated)) {
+                    return;
+                }
+                ++(evaluated ? successes : failures);
+            }
+        }
+    }
+    // Both outcomes must have been compared many times over.
+    EXPECT_GT(successes, 10000);
+    EXPECT_GT(failures, 5000);
+}
+
+TEST(EvaluateShortcut, NumbersAndNestingAtItsEdgesAsInFull) {
+    std::vector<std::string> texts = {
+        // Numbers up to 15 digits are the shortcut's, longer ones and those with a point the
+        // full parser's; read digit by digit, this one of 17 digits would be rounded twice and
+        // come out one bit off.
+        "999999999999999*3",
+        "1000000000000000*3",
+        "0000000000000007+1",
+        "98716875787155147*1",
+        "1.5+2",
+        "1.+2",
+        ".5*4",
+        "1..2",
+        // Divisions by zero, either sign of zero.
+        "7/0",
+        "0/0",
+        "(8-8)/(0*5)",
+        "1/(2-2)+3",
+        "1/(0*(0-1))",
+        // Malformed, and what the shortcut does not read: blanks, signs of other grammars.
+        "(1+2",
+        "(1+2))",
+        "1+",
+        "+1",
+        "-1+2",
+        "()",
+        "",
+        "3 +4",
+        "3+4 ",
+        "2x3",
+        "3%4",
+        "(3)(4)",
+    };
+    // Products and sums that leave the double range, at every length around where they do.
+    std::string product = "1";
+    for (int i = 0; i < 25; ++i) {
+        product += "*999999999999999";
+        texts.push_back(product);
+        texts.push_back(product + "+" + product);
+        texts.push_back("0-" + product + "-" + product);
+        texts.push_back("1/(1/" + product + ")");
+    }
+    // Brackets nested to either side of where the shortcut hands over, and of where the full
+    // parser refuses "1+2*(" as too deeply nested (past 333); as a run and with operators
+    // between; closed, unclosed and over-closed.
+    for (int depth = 1; depth <= 400; ++depth) {
+        const std::string open(static_cast<std::size_t>(depth), '(');
+        const std::string close(static_cast<std::size_t>(depth), ')');
+        std::string nested;
+        for (int i = 0; i < depth; ++i) {
+            nested += "1+2*(";
+        }
+        for (const std::string& text :
+             {open + "4*6" + close, open + "4*6" + close + ")", open + "4*6" + close.substr(1),
+              nested + "3" + close, nested + "3" + close.substr(1)}) {
+            texts.push_back(text);
+        }
+    }
+    for (const std::string& text : texts) {
+        if (!SameAsInFull(text)) {
+            return;
+        }
+    }
 }
 
 } // namespace
