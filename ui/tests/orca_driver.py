@@ -12,7 +12,11 @@ Used by the scripts that orca_session.sh runs (import it with its folder on sys.
     orca.expect(r"^New\\.$")
     game.quit_by_keys("x")                 # Exit, in the open Game menu
 
-What a player hears is Orca's "SPEECH OUTPUT:" lines in its debug file. Every wait is bounded
+What a player hears is Orca's "SPEECH OUTPUT:" lines in its debug file. The words Orca adds
+itself differ between its versions, and patterns allow for both: "push button" (Orca 43) is
+"button" (Orca 48), "statusbar" is "status bar", a window's role may go without its full stop
+or, when the window comes back, be left out. Where Orca 48 presents a thing otherwise (a table
+that takes the focus is read by its current row), a test asks `orca.version`. Every wait is bounded
 and ends as soon as the speech has come; a wait that runs out fails with a `Failure` naming
 what was expected and what was heard instead. Nothing here sleeps to let time pass.
 """
@@ -23,6 +27,13 @@ import subprocess
 import time
 
 DEFAULT_TIMEOUT = 15.0
+
+
+def installed_orca_version():
+    """The major version of the Orca that orca_session.sh starts (43 on Debian 12, 48 on
+    Debian 13)."""
+    from orca import orca_platform  # constants only: nothing of Orca starts
+    return int(orca_platform.version.split(".")[0])
 POLL_SECONDS = 0.02
 
 # One utterance: "12:14:24.241151 - SPEECH OUTPUT: 'Quorix frame.'{'established': False}".
@@ -182,6 +193,7 @@ class OrcaDriver:
         self.position = 0  # the first utterance a wait may still match
         self.programs = []
         self.pressed_keys = False
+        self.version = installed_orca_version()
         self.speech.read()
 
     @classmethod

@@ -109,11 +109,11 @@ class Quorix:
     def focus_pattern(self, control):
         """What Orca says when `control` takes the focus (its first utterance)."""
         if control == "status":
-            return r"^Status statusbar\.$"
+            return r"^Status status ?bar\.?$"
         if control.startswith("card"):
             value = self.values[int(control[4:])]
-            return r"^%s of %s push button\.$" % (VALUE_NAMES[value - 1], SUITS)
-        return r"^%s push button\.$" % re.escape(control)
+            return r"^%s of %s (?:push )?button\.$" % (VALUE_NAMES[value - 1], SUITS)
+        return r"^%s (?:push )?button\.$" % re.escape(control)
 
     def card_keys(self, value):
         """The keys that type a card of `value`: "a" for an ace, "1" "0" for a ten while an
@@ -277,7 +277,7 @@ class Quorix:
             # focus is on its OK, back on the status line once the boxes have closed.
             self.focus = "status"
             expected = [pattern, r"^alert Quorix\.$", r"^Congratulation! You got \d+\.$",
-                        r"^OK push button\.$"]
+                        r"^OK (?:push )?button\.$"]
         heard = self.orca.expect_all(expected, start=start)
         match = re.search(pattern, heard[0].text)
         score, total = int(match.group(1)), int(match.group(2))
@@ -350,7 +350,7 @@ class Quorix:
         first press alone reads the window's title."""
         start = self.orca.mark()
         self.orca.press("Insert+KP_Enter", "Insert+KP_Enter")
-        heard = self.orca.expect_all([r"^Status statusbar\.$",
+        heard = self.orca.expect_all([r"^Status status ?bar\.?$",
                                       "^%s\\.?$" % re.escape(status)], start=start)
         self.note("Orca's status-bar command", heard)
         self.covered.add("status bar")
@@ -366,7 +366,7 @@ class Quorix:
             heard += self.orca.expect_all(patterns, start=start)
         start = self.orca.mark()
         self.orca.press("Escape")
-        heard += self.orca.expect_all([r"^Quorix frame\.$"], start=start)
+        heard += self.orca.expect_all([r"^Quorix( frame)?\.?$"], start=start)
         self.note(what, heard)
         # Orca may take the focus back silently with the window: Where Am I tells.
         self.where_am_i()
@@ -468,7 +468,7 @@ class Quorix:
         heard = self.orca.expect_all([r"^About Quorix dialog"], start=start)
         start = self.orca.mark()
         self.orca.press("Escape")
-        heard += self.orca.expect_all([r"^Quorix frame\.$"], start=start)
+        heard += self.orca.expect_all([r"^Quorix( frame)?\.?$"], start=start)
         self.note("About opened and closed in hand %d" % self.hand, heard)
         self.where_am_i()
         self.covered.add("window about")
@@ -490,8 +490,14 @@ class Quorix:
 
     def hand_with_review(self, solution):
         """The Game review opened and closed with a card focused, then the solution typed."""
-        self.open_and_close("r", [r"^Game Review dialog Deal %d \(chosen\)" % DEAL,
-                                  r"^Hands of the game\.$"],
+        # The table of hands takes the focus: Orca 43 names it, Orca 48 reads the current row
+        # instead (the hand's number, then its cards).
+        if self.orca.version < 48:
+            hands = [r"^Hands of the game\.$"]
+        else:
+            hands = [r"^\d+\.$", r"^(%s) of %s(, (%s) of %s){3}\.$"
+                     % ("|".join(VALUE_NAMES), SUITS, "|".join(VALUE_NAMES), SUITS)]
+        self.open_and_close("r", [r"^Game Review dialog Deal %d \(chosen\)" % DEAL] + hands,
                             "Game review opened and closed in hand %d" % self.hand,
                             [("Tab", [r"^Solutions of hand \d+\.$"])])
         self.type_formula(solution)
@@ -520,7 +526,7 @@ class Quorix:
 def play(table, quorix):
     orca = table.orca
     game = orca.start([quorix])
-    heard = orca.expect_all([r"^Quorix frame\.$", r"^Status statusbar\.$",
+    heard = orca.expect_all([r"^Quorix( frame)?\.?$", r"^Status status ?bar\.?$",
                              r"^To start, select menu Game/New\.$"])
     table.note("start: the status line has the focus", heard)
     if not game.running():
@@ -538,17 +544,17 @@ def play(table, quorix):
 
     # A deal number that is none, then deal 1.
     start = table.menu("d")
-    box = [r"^Quorix dialog\.$", r"^Deal number \(1 to 2147483647\): text\.$"]
+    box = [r"^Quorix dialog\.?$", r"^Deal number \(1 to 2147483647\): text\.$"]
     heard = orca.expect_all(box, start=start)
     orca.type("0")
     start = orca.mark()
     orca.press("Return")
     heard += orca.expect_all([r"^alert Quorix\.$",
                               r"^'0' is not a deal number: deal numbers are whole numbers from "
-                              r"1 to 2147483647\.$", r"^OK push button\.$"], start=start)
+                              r"1 to 2147483647\.$", r"^OK (?:push )?button\.$"], start=start)
     start = orca.mark()
     orca.press("Return")
-    heard += orca.expect_all([r"^Quorix frame\.$", table.focus_pattern("card0")], start=start)
+    heard += orca.expect_all([r"^Quorix( frame)?\.?$", table.focus_pattern("card0")], start=start)
     table.note("Deal number 0: refused, the focus back on the first card", heard)
     start = table.menu("d")
     heard = orca.expect_all(box, start=start)
@@ -575,7 +581,7 @@ def play(table, quorix):
             plan = plans.pop(0) if plans else table.hand_typed
             if plan == table.hand_with_entry_messages:
                 # Top Ten opened and closed in the middle of a hand, focus on a card.
-                table.open_and_close("t", [r"^Top Ten Names dialog\.$"],
+                table.open_and_close("t", [r"^Top Ten Names dialog\.?$"],
                                      "Top Ten opened and closed in hand %d" % table.hand)
             if plan(solution):
                 continue  # the plan dealt the next hand itself
@@ -588,25 +594,25 @@ def play(table, quorix):
     # The end of the game: OK on the box, the name box, the name stored.
     start = orca.mark()
     orca.press("Return")
-    heard = orca.expect_all([r"^Enter Your Name dialog\.$",
+    heard = orca.expect_all([r"^Enter Your Name dialog\.?$",
                              r"^You have reached the top ten list, Please enter your name "
                              r"text\.$"], start=start)
     table.note("OK on the end-of-game box: the name box", heard)
     orca.type(PLAYER)
     start = orca.mark()
     orca.press("Return")
-    heard = orca.expect_all([r"^Quorix frame\.$", r"^Saved in the top ten, place 1$"],
+    heard = orca.expect_all([r"^Quorix( frame)?\.?$", r"^Saved in the top ten, place 1$"],
                             start=start)
     table.note("the name stored", heard)
     table.where_am_i()
     table.covered.add("game over")
 
     # The windows as a player leaves them, focus back on the status line.
-    table.open_and_close("t", [r"^Top Ten Names dialog\.$"], "Top Ten after the game",
+    table.open_and_close("t", [r"^Top Ten Names dialog\.?$"], "Top Ten after the game",
                          [("Down", [r"^2\.$"] + [r"^empty\.$"] * 3),
                           ("Up", [r"^1\.$", r"^%s\.$" % PLAYER, r"^\d\d-\w\w\w-\d\d\.$",
                                   r"^%d\.$" % table.total]),
-                          ("Tab", [r"^OK push button\.$"])])
+                          ("Tab", [r"^OK (?:push )?button\.$"])])
     table.open_and_close("r", [r"^Game Review dialog Deal %d \(chosen\): finished on .* with "
                                r"%d points\.$" % (DEAL, table.total)],
                          "Game review after the game")
