@@ -63,10 +63,14 @@ private:
     explicit Announcer(QObject* parent);
 
     // An object whose description the screen reader believes to be an announcement, with the
-    // description that it really has: given back once the screen reader follows another one.
+    // description that it really has: given back once the screen reader follows another one,
+    // or, for a widget that had the keyboard focus, as it takes the focus again.
     struct Lent {
         QAccessible::Id object = 0;
         QPointer<QWidget> widget; // set when the widget's own description was changed
+        // A widget that had the focus: it gets its own back as it takes the focus again.
+        bool untilFocused = false;
+        QPointer<QWidget> focused;
         QString ownDescription;
         QString told;
     };
@@ -74,6 +78,7 @@ private:
     void ScheduleFlush();
     void Speak(QAccessibleInterface* followed, const QString& text);
     void GiveBackDescriptions();
+    void GiveBackTo(QWidget* focused);
 
     QStringList pending_;
     bool flushScheduled_ = false;

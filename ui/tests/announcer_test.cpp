@@ -232,11 +232,20 @@ void AnnouncerTest::OwnDescriptionIsKept() {
     QTRY_COMPARE(told_.size(), 1);
     Announce(QStringLiteral("Right!"));
     QTRY_COMPARE(told_.size(), 2);
+    // Nor is it given back as the focus leaves: a screen reader still following the button
+    // would speak it. It comes back as the button takes the focus again.
     w.plain->setFocus();
     const QList<Told> expected{{tipped, QStringLiteral("Right!")},
-                               {tipped, QStringLiteral("Right!\u00A0")},
-                               {tipped, QStringLiteral("Tip")}};
+                               {tipped, QStringLiteral("Right!\u00A0")}};
     QCOMPARE(ToldUntil(QStringLiteral("end")), expected);
+    told_.clear();
+    w.tipped->setFocus();
+    const auto onTipped = [this, &tipped] {
+        return std::find_if(told_.begin(), told_.end(),
+                            [&tipped](const Told& t) { return t.path == tipped; });
+    };
+    QTRY_VERIFY(onTipped() != told_.end());
+    QCOMPARE(onTipped()->description, QStringLiteral("Tip"));
     QCOMPARE(w.tipped->accessibleDescription(), QString());
 }
 
