@@ -41,6 +41,10 @@ POLL_SECONDS = 0.02
 _SPEECH = re.compile(
     r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'(?: voice=(\w+))? ?(\[?\{.*\}\]?)?$")
 _SPEECH_START = " - SPEECH OUTPUT: '"
+# Orca 48 writes this just before the utterance of a key's echo (Orca 43 ends the echo in a
+# blank instead); nothing else of its comes between them but a line or two.
+_KEY_EVENT_PRESENTED = " - DEFAULT: Presenting keyboard event"
+_KEY_ECHO_WITHIN_LINES = 4
 # Orca indents the continuation lines of one debug entry by 18 blanks.
 _CONTINUATION = " " * 18
 
@@ -61,12 +65,14 @@ class Utterance:
         # Key echo ends in a blank; a repeated announcement may end in a no-break space.
         self.text = raw.strip()
         self.voice = voice
+        self.spoken_as_key = False
 
     @property
     def key_echo(self):
-        """Whether this is Orca echoing a key ("plus ", "left shift "): Orca ends those with a
-        blank, and nothing a program has it say."""
-        return self.raw.endswith(" ")
+        """Whether this is Orca echoing a key ("plus ", "left shift "): Orca 43 ends those with
+        a blank, and nothing a program has it say; Orca 48 notes that it presents a key just
+        before."""
+        return self.raw.endswith(" ") or self.spoken_as_key
 
     def __repr__(self):
         voice = " (%s)" % self.voice if self.voice else ""
@@ -82,11 +88,15 @@ class SpeechLog:
         self._offset = 0
         self._partial = ""
         self._pending = None  # an utterance whose text goes on over more lines
+        self._echo_lines = 0  # lines left in which the next utterance is a key's echo
 
     def _add(self, match):
         hours, minutes, seconds, text, voice = match.group(1, 2, 3, 4, 5)
         when = int(hours) * 3600 + int(minutes) * 60 + float(seconds)
-        self.utterances.append(Utterance(len(self.utterances), when, text, voice))
+        utterance = Utterance(len(self.utterances), when, text, voice)
+        utterance.spoken_as_key = self._echo_lines > 0
+        self._echo_lines = 0
+        self.utterances.append(utterance)
 
     def _take_line(self, line):
         if self._pending is not None:
@@ -98,6 +108,11 @@ class SpeechLog:
                     self._pending = None
                 return
             self._pending = None
+        if _KEY_EVENT_PRESENTED in line:
+            self._echo_lines = _KEY_ECHO_WITHIN_LINES + 1
+            return
+        if _SPEECH_START not in line:
+            self._echo_lines = max(self._echo_lines - 1, 0)
         if _SPEECH_START in line:
             match = _SPEECH.match(line)
             if match:
@@ -365,6 +380,43 @@ class OrcaDriver:
         missing = [patterns[i] for i, u in enumerate(found) if u is None]
         raise Failure("did not hear %s within %.1f s; heard instead: %s"
                       % (" and ".join(repr(p) for p in missing), timeout, self._describe(start)))
+
+    def expect_window(self, window, focused, start, look_again=None, timeout=DEFAULT_TIMEOUT):
+        """Waits until Orca has presented a window that a key opened or brought back: what it
+        says of the window (the patterns `window`), and of the control that has the focus in
+        it (`focused`), each after `start`; returns the utterances in that order.
+
+        Orca 48 may skip the control: it hears keys beside the program, not before it, so it
+        can echo the key that opened the window after it has presented the window, and then it
+        makes the focused control its own without a word; the control's focus event finds it
+        there and says nothing. A player then has the control read again; so does this, once
+        Orca keeps up with the keyboard: by Tab and Shift+Tab, or by `look_again`, a function.
+        Not by Where Am I: Orca 48 lets the keypad's Enter through to the program as well,
+        which presses the box's default button (or plays a card)."""
+        heard = self.expect_all(window, timeout, start=start)
+        if self.version >= 48 and focused:
+            self.settle(timeout)
+            if not self._heard_all(window + focused, start):
+                if look_again is None:
+                    self.press("Tab", "shift+Tab")
+                else:
+                    look_again()
+        return self.expect_all(window + focused, timeout, start=start)
+
+    def _heard_all(self, patterns, start):
+        """Whether each of `patterns` matches an utterance of its own after `start`, key echoes
+        left out (as expect_all takes them)."""
+        self.speech.read()
+        taken = set()
+        for pattern in patterns:
+            regex = re.compile(pattern)
+            match = next((u for u in self.speech.utterances[start:]
+                          if u.index not in taken and not u.key_echo and regex.search(u.text)),
+                         None)
+            if match is None:
+                return False
+            taken.add(match.index)
+        return True
 
     def press_expect(self, keys, pattern, timeout=DEFAULT_TIMEOUT, echo=True):
         """Presses `keys` (one chord or a list of them) and waits for speech matching

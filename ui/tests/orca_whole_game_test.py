@@ -355,11 +355,13 @@ class Quorix:
         self.note("Orca's status-bar command", heard)
         self.covered.add("status bar")
 
-    def open_and_close(self, letter, opened, what, keys_inside=()):
-        """Opens a window from the Game menu, checks what Orca says as it opens and at each
+    def open_and_close(self, letter, opened, what, keys_inside=(), focused=(),
+                       look_again=None):
+        """Opens a window from the Game menu, checks what Orca says as it opens (`opened`, and
+        `focused` for the control with the focus; see OrcaDriver.expect_window) and at each
         key inside it, closes it with Escape and checks that the focus is back where it was."""
         start = self.menu(letter)
-        heard = self.orca.expect_all(opened, start=start)
+        heard = self.orca.expect_window(list(opened), list(focused), start, look_again)
         for key, patterns in keys_inside:
             start = self.orca.mark()
             self.orca.press(key)
@@ -497,9 +499,12 @@ class Quorix:
         else:
             hands = [r"^\d+\.$", r"^(%s) of %s(, (%s) of %s){3}\.$"
                      % ("|".join(VALUE_NAMES), SUITS, "|".join(VALUE_NAMES), SUITS)]
-        self.open_and_close("r", [r"^Game Review dialog Deal %d \(chosen\)" % DEAL] + hands,
+        # Read again, a step down and back: Tab would leave the table for the solutions.
+        self.open_and_close("r", [r"^Game Review dialog Deal %d \(chosen\)" % DEAL],
                             "Game review opened and closed in hand %d" % self.hand,
-                            [("Tab", [r"^Solutions of hand \d+\.$"])])
+                            [("Tab", [r"^Solutions of hand \d+(\.| [Ll]ist with \d+ items?)$"])],
+                            focused=hands,
+                            look_again=lambda: self.orca.press("Down", "Up"))
         self.type_formula(solution)
 
     def hand_typed(self, solution):
@@ -544,20 +549,27 @@ def play(table, quorix):
 
     # A deal number that is none, then deal 1.
     start = table.menu("d")
-    box = [r"^Quorix dialog\.?$", r"^Deal number \(1 to 2147483647\): text\.$"]
-    heard = orca.expect_all(box, start=start)
+    box = [r"^Quorix dialog\.?$"]
+    # Read again after Orca 48 took it silently (see expect_window), it can be called read
+    # only.
+    field = [r"^Deal number \(1 to 2147483647\): (read only )?text\.$"]
+    heard = orca.expect_window(box, field, start)
     orca.type("0")
     start = orca.mark()
     orca.press("Return")
-    heard += orca.expect_all([r"^alert Quorix\.$",
-                              r"^'0' is not a deal number: deal numbers are whole numbers from "
-                              r"1 to 2147483647\.$", r"^OK (?:push )?button\.$"], start=start)
+    # The box's one button cannot be left and come back to: Orca 48 may take it silently (see
+    # expect_window), and the next Return shows that it has the focus.
+    ok = [r"^OK (?:push )?button\.$"] if orca.version < 48 else []
+    heard += orca.expect_window([r"^alert Quorix\.$",
+                                 r"^'0' is not a deal number: deal numbers are whole numbers "
+                                 r"from 1 to 2147483647\.$"], ok, start)
     start = orca.mark()
     orca.press("Return")
-    heard += orca.expect_all([r"^Quorix( frame)?\.?$", table.focus_pattern("card0")], start=start)
+    heard += orca.expect_window([r"^Quorix( frame)?\.?$"], [table.focus_pattern("card0")], start,
+                                look_again=table.where_am_i)
     table.note("Deal number 0: refused, the focus back on the first card", heard)
     start = table.menu("d")
-    heard = orca.expect_all(box, start=start)
+    heard = orca.expect_window(box, field, start)
     orca.type(str(DEAL))
     start = orca.mark()
     orca.press("Return")
@@ -594,9 +606,9 @@ def play(table, quorix):
     # The end of the game: OK on the box, the name box, the name stored.
     start = orca.mark()
     orca.press("Return")
-    heard = orca.expect_all([r"^Enter Your Name dialog\.?$",
-                             r"^You have reached the top ten list, Please enter your name "
-                             r"text\.$"], start=start)
+    heard = orca.expect_window([r"^Enter Your Name dialog\.?$"],
+                               [r"^You have reached the top ten list, Please enter your name "
+                                r"(read only )?text\.$"], start)
     table.note("OK on the end-of-game box: the name box", heard)
     orca.type(PLAYER)
     start = orca.mark()

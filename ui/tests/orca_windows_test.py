@@ -43,8 +43,10 @@ def top_ten(orca):
     orca.expect(r"^New\.$")
     start = orca.mark()
     orca.press("t")
-    orca.expect(r"^Top Ten Names dialog\.?$")
-    orca.expect_all(grid_taken(orca, [r"^1\.$", r"^r1-p0-k1\.$", r"^17-May-24\.$", r"^103\.$"]))
+    # Read again, a step down and back, where Orca 48 took the list silently (expect_window).
+    orca.expect_window([r"^Top Ten Names dialog\.?$"],
+                       grid_taken(orca, [r"^1\.$", r"^r1-p0-k1\.$", r"^17-May-24\.$", r"^103\.$"]),
+                       start, look_again=lambda: orca.press("Down", "Up"))
     orca.settle()
     # Down moves a row: the rank, then each cell of the row as it shows, blanks left out.
     orca.press_expect("Down", r"^2\.$")
@@ -72,9 +74,10 @@ def top_ten(orca):
 def about(orca):
     orca.chord("Alt_L", "h")
     orca.expect(r"^About\.$")
+    start = orca.mark()
     orca.press("a")
-    orca.expect(r"^About Quorix dialog\.?$")
-    orca.expect(r"^Rules of the game read only text\.$")
+    orca.expect_window([r"^About Quorix dialog\.?$"], [r"^Rules of the game read only text\.$"],
+                       start)
     orca.settle()
     orca.press_expect("Tab", r"^https://\S+ link\.$")
     orca.expect(r"^Click here to visit author's home page\.$")
