@@ -172,7 +172,12 @@ bool Announcer::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && !forNextWindow_.isEmpty()) {
         // A box; not a menu or a tooltip that happens to pop up meanwhile.
         auto* window = qobject_cast<QDialog*>(watched);
-        if (window != nullptr && window->isWindow()) {
+        if (window != nullptr && window->isWindow() && Way() == AnnounceWay::AnnouncementEvent) {
+            // First among what waits, spoken once the box has the focus.
+            pending_.prepend(std::exchange(forNextWindow_, QString()));
+            box_ = window;
+            qApp->removeEventFilter(this);
+        } else if (window != nullptr && window->isWindow()) {
             // Set as the window appears, before the screen reader asks how to present it.
             const QString own = window->accessibleDescription();
             window->setAccessibleDescription(own.isEmpty() ? forNextWindow_
@@ -207,6 +212,10 @@ void Announcer::Flush() {
         pending_.clear();
         return;
     }
+    if (box_ != nullptr && box_->isVisible() && !box_->isActiveWindow()) {
+        return;
+    }
+    box_.clear();
     QAccessibleInterface* followed = FollowedObject();
     if (followed == nullptr) {
         return;

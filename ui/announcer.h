@@ -42,15 +42,18 @@ public:
     void Announce(const QString& text);
 
     /// Has `text`, and whatever waits to be spoken, read with the dialog that opens next (a
-    /// modal box about to be shown over the table): it becomes that dialog's accessible
-    /// description, which a screen reader reads as it presents the new window. Said over the
-    /// table instead, it would race the box: a screen reader drops what the box's focus
-    /// overtakes. When no window opens before the event loop runs again, it is announced as
-    /// `Announce` does.
+    /// modal box about to be shown over the table). Said over the table instead, it would race
+    /// the box: a screen reader drops what the box's focus overtakes. With announcements, it
+    /// is announced from inside the box once the box has the focus, after the screen reader
+    /// has presented the box; without, it becomes the box's accessible description, which a
+    /// screen reader reads as it presents the new window (Orca 48 would read it in place of
+    /// the box's own text). When no window opens before the event loop runs again, it is
+    /// announced as `Announce` does.
     void AnnounceWithNextWindow(const QString& text);
 
     /// Sends what is waiting now instead of on the next pass (for a window that is about to
-    /// close, and for tests). Texts wait while nothing at all has the focus.
+    /// close, and for tests). Texts wait while nothing at all has the focus, and texts for a
+    /// box while the box is shown without the focus.
     void Flush();
 
     /// The text that goes out with the next flush: the waiting texts joined into sentences.
@@ -84,6 +87,8 @@ private:
     bool flushScheduled_ = false;
     /// What the next window to open is to carry (see AnnounceWithNextWindow).
     QString forNextWindow_;
+    /// The box that the waiting texts go with, until it has the focus.
+    QPointer<QWidget> box_;
     std::vector<Lent> lent_;
 };
 

@@ -198,8 +198,9 @@ void AnnouncerTest::TextIsToldAgainWhenRepeated() {
     Announce(QStringLiteral("Seven plus three"));
     QTRY_COMPARE(told_.size(), Spoken(plain, QString()).size());
     Announce(QStringLiteral("Seven plus three"));
-    QCOMPARE(ToldUntil(QStringLiteral("end")), Spoken(plain, QStringLiteral("Seven plus three")) +
-                                                   Spoken(plain, QStringLiteral("Seven plus three")));
+    QCOMPARE(ToldUntil(QStringLiteral("end")),
+             Spoken(plain, QStringLiteral("Seven plus three")) +
+                 Spoken(plain, QStringLiteral("Seven plus three")));
     // The button itself was never changed.
     QCOMPARE(w.plain->accessibleDescription(), QString());
 }
@@ -282,25 +283,6 @@ void AnnouncerTest::TextGoesWithTheBoxThatOpensNext() {
     Window w;
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.plain->setFocus();
-    // What waited and the text go together, as the description of the box that opens; a menu
-    // popping up meanwhile is not that box.
-    Announce(QStringLiteral("Right!"));
-    Announcer::Instance().AnnounceWithNextWindow(QStringLiteral("Game over, total 120."));
-    QMenu menu(&w.window);
-    menu.addAction(QStringLiteral("Item"));
-    menu.popup(w.window.geometry().center());
-    menu.hide();
-    QDialog box(&w.window);
-    box.setAccessibleDescription(QStringLiteral("Own"));
-    box.show();
-    QCOMPARE(box.accessibleDescription(), QStringLiteral("Own. Right! Game over, total 120."));
-    QVERIFY(menu.accessibleDescription().isEmpty());
-    QCOMPARE(Announcer::Instance().Pending(), QString());
-    // The next box carries nothing; nothing is said over the table either (the boxes' own
-    // description changes may be on the bus, and are no announcements).
-    QDialog next(&w.window);
-    next.show();
-    QVERIFY(next.accessibleDescription().isEmpty());
     const QString plain = PathOf(w.plain);
     const auto overTheTable = [&plain](const QList<Told>& told) {
         QList<Told> over;
@@ -308,6 +290,41 @@ void AnnouncerTest::TextGoesWithTheBoxThatOpensNext() {
                      [&plain](const Told& t) { return t.path == plain; });
         return over;
     };
+    // What waited and the text go together, with the box that opens; a menu popping up
+    // meanwhile is not that box.
+    Announce(QStringLiteral("Right!"));
+    Announcer::Instance().AnnounceWithNextWindow(QStringLiteral("Game over, total 120."));
+    QMenu menu(&w.window);
+    menu.addAction(QStringLiteral("Item"));
+    menu.popup(w.window.geometry().center());
+    menu.hide();
+    QDialog box(&w.window);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+    box.setAccessibleDescription(QStringLiteral("Own"));
+    box.show();
+    QVERIFY(menu.accessibleDescription().isEmpty());
+    if (Announcer::Way() == AnnounceWay::AnnouncementEvent) {
+        // Announced from inside the box once the box has the focus: the box keeps its own
+        // description, which a screen reader may read in place of the box's text.
+        QCOMPARE(box.accessibleDescription(), QStringLiteral("Own"));
+        Announcer::Instance().Flush();
+        QCOMPARE(Announcer::Instance().Pending(), QStringLiteral("Right! Game over, total 120."));
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        ok->setFocus();
+        QTRY_VERIFY(!told_.isEmpty());
+        QCOMPARE(told_,
+                 QList<Told>({{PathOf(ok), QStringLiteral("Right! Game over, total 120.")}}));
+    } else {
+        // As the description of the box, read as the box is presented.
+        QCOMPARE(box.accessibleDescription(), QStringLiteral("Own. Right! Game over, total 120."));
+    }
+    QCOMPARE(Announcer::Instance().Pending(), QString());
+    // The next box carries nothing; nothing is said over the table either (the boxes' own
+    // description changes may be on the bus, and are no announcements).
+    QDialog next(&w.window);
+    next.show();
+    QVERIFY(next.accessibleDescription().isEmpty());
     QCOMPARE(overTheTable(ToldUntil(QStringLiteral("end"))), QList<Told>{});
     box.hide();
     next.hide();
