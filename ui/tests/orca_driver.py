@@ -390,15 +390,19 @@ class OrcaDriver:
         can echo the key that opened the window after it has presented the window, and then it
         makes the focused control its own without a word; the control's focus event finds it
         there and says nothing. A player then has the control read again; so does this, once
-        Orca keeps up with the keyboard: by Tab and Shift+Tab, or by `look_again`, a function.
-        Not by Where Am I: Orca 48 lets the keypad's Enter through to the program as well,
-        which presses the box's default button (or plays a card)."""
+        Orca keeps up with the keyboard: by Tab and, once the next control has been heard,
+        Shift+Tab (in one burst, Orca 48 drops the first focus change for the second), or by
+        `look_again`, a function. Not by Where Am I: Orca 48 lets the keypad's Enter through to
+        the program as well, which presses the box's default button (or plays a card)."""
         heard = self.expect_all(window, timeout, start=start)
         if self.version >= 48 and focused:
             self.settle(timeout)
             if not self._heard_all(window + focused, start):
                 if look_again is None:
-                    self.press("Tab", "shift+Tab")
+                    self.mark()
+                    self.press("Tab")
+                    self.wait_for(lambda text: True, "the next control", timeout, echo=False)
+                    self.press("shift+Tab")
                 else:
                     look_again()
         return self.expect_all(window + focused, timeout, start=start)

@@ -115,6 +115,20 @@ class Quorix:
             return r"^%s of %s (?:push )?button\.$" % (VALUE_NAMES[value - 1], SUITS)
         return r"^%s (?:push )?button\.$" % re.escape(control)
 
+    def step_and_back(self, row):
+        """Down and Up in a table, each once Orca has read the row it reaches (`row`)."""
+        self.orca.press_expect("Down", row, echo=False)
+        self.orca.press_expect("Up", row, echo=False)
+
+    def back_on_table(self):
+        """What Orca says as the table's window comes back: its name. Orca 48, still busy with
+        what came before, may go straight on to the focused control instead (the callers check
+        the focus next)."""
+        frame = r"^Quorix( frame)?\.?$"
+        if self.orca.version < 48:
+            return frame
+        return "%s|%s" % (frame, self.focus_pattern(self.focus))
+
     def card_keys(self, value):
         """The keys that type a card of `value`: "a" for an ace, "1" "0" for a ten while an
         ace is there too ("1" alone then waits for a "0"), else the first digit."""
@@ -276,7 +290,7 @@ class Quorix:
             # The end-of-game box opens at once and carries what the last card said: the
             # focus is on its OK, back on the status line once the boxes have closed.
             self.focus = "status"
-            expected = [pattern, r"^alert Quorix\.$", r"^Congratulation! You got \d+\.$",
+            expected = [pattern, r"^alert Quorix\.$", r"^Congratulation! You got \d+\.?$",
                         r"^OK (?:push )?button\.$"]
         heard = self.orca.expect_all(expected, start=start)
         match = re.search(pattern, heard[0].text)
@@ -285,7 +299,7 @@ class Quorix:
             raise Failure("hand score %d and total %d after a total of %d"
                           % (score, total, self.total))
         if self.hand == 10 and (int(match.group(3)) != total or
-                                heard[2].text != "Congratulation! You got %d." % total):
+                                heard[2].text.rstrip(".") != "Congratulation! You got %d" % total):
             raise Failure("the game ends with %r and %r" % (heard[0].text, heard[2].text))
         self.total = total
         self.shown_score = total
@@ -368,7 +382,7 @@ class Quorix:
             heard += self.orca.expect_all(patterns, start=start)
         start = self.orca.mark()
         self.orca.press("Escape")
-        heard += self.orca.expect_all([r"^Quorix( frame)?\.?$"], start=start)
+        heard += self.orca.expect_all([self.back_on_table()], start=start)
         self.note(what, heard)
         # Orca may take the focus back silently with the window: Where Am I tells.
         self.where_am_i()
@@ -470,7 +484,7 @@ class Quorix:
         heard = self.orca.expect_all([r"^About Quorix dialog"], start=start)
         start = self.orca.mark()
         self.orca.press("Escape")
-        heard += self.orca.expect_all([r"^Quorix( frame)?\.?$"], start=start)
+        heard += self.orca.expect_all([self.back_on_table()], start=start)
         self.note("About opened and closed in hand %d" % self.hand, heard)
         self.where_am_i()
         self.covered.add("window about")
@@ -499,12 +513,14 @@ class Quorix:
         else:
             hands = [r"^\d+\.$", r"^(%s) of %s(, (%s) of %s){3}\.$"
                      % ("|".join(VALUE_NAMES), SUITS, "|".join(VALUE_NAMES), SUITS)]
-        # Read again, a step down and back: Tab would leave the table for the solutions.
+        # Read again, a step down and back, each heard before the next: Tab would leave the
+        # table for the solutions, and Orca 48 would read a row left at once as it is then,
+        # not selected, and keep that for the next time.
         self.open_and_close("r", [r"^Game Review dialog Deal %d \(chosen\)" % DEAL],
                             "Game review opened and closed in hand %d" % self.hand,
                             [("Tab", [r"^Solutions of hand \d+(\.| [Ll]ist with \d+ items?)$"])],
                             focused=hands,
-                            look_again=lambda: self.orca.press("Down", "Up"))
+                            look_again=lambda: self.step_and_back(r"^\d+\.$"))
         self.type_formula(solution)
 
     def hand_typed(self, solution):
@@ -565,7 +581,7 @@ def play(table, quorix):
                                  r"from 1 to 2147483647\.$"], ok, start)
     start = orca.mark()
     orca.press("Return")
-    heard += orca.expect_window([r"^Quorix( frame)?\.?$"], [table.focus_pattern("card0")], start,
+    heard += orca.expect_window([table.back_on_table()], [table.focus_pattern("card0")], start,
                                 look_again=table.where_am_i)
     table.note("Deal number 0: refused, the focus back on the first card", heard)
     start = table.menu("d")
@@ -613,7 +629,7 @@ def play(table, quorix):
     orca.type(PLAYER)
     start = orca.mark()
     orca.press("Return")
-    heard = orca.expect_all([r"^Quorix( frame)?\.?$", r"^Saved in the top ten, place 1$"],
+    heard = orca.expect_all([table.back_on_table(), r"^Saved in the top ten, place 1$"],
                             start=start)
     table.note("the name stored", heard)
     table.where_am_i()
@@ -626,12 +642,14 @@ def play(table, quorix):
                                   r"^%d\.$" % table.total]),
                           ("Tab", [r"^OK (?:push )?button\.$"])])
     table.open_and_close("r", [r"^Game Review dialog Deal %d \(chosen\): finished on .* with "
-                               r"%d points\.$" % (DEAL, table.total)],
+                               r"%d points\.?$" % (DEAL, table.total)],
                          "Game review after the game")
-    # The figures are read as the window opens: this game, and the one left by Deal number.
-    table.open_and_close("s", [r"^Statistics dialog", r"^Games finished: 1, and 1 left "
-                               r"unfinished\. Best total: %d\. " % table.total],
-                         "Statistics after the game")
+    # The figures are read as the window opens: this game, and the one left by Deal number
+    # (Orca 48 says them with the window's name, and twice).
+    figures = r"Games finished: 1, and 1 left unfinished\. Best total: %d\. " % table.total
+    statistics = ([r"^Statistics dialog", "^" + figures] if orca.version < 48 else
+                  [r"^Statistics dialog " + figures])
+    table.open_and_close("s", statistics, "Statistics after the game")
 
     wanted = {"new", "deal number", "entry messages", "status bar", "wrong formula", "right",
               "standing", "hint", "solver", "no solution right", "no solution wrong",

@@ -30,6 +30,13 @@ def save_two_entries(saver):
           "the saver could not store the entries: %s%s" % (result.stdout, result.stderr))
 
 
+def back_on_table(orca):
+    """What Orca says as the game's window comes back: its name; Orca 48, still busy with what
+    came before, may go straight on to the focused control, the status line."""
+    frame = r"^Quorix( frame)?\.?$"
+    return frame if orca.version < 48 else frame + r"|^Status status ?bar\.?$"
+
+
 def grid_taken(orca, row):
     """What Orca says as the list takes the focus: Orca 43 its size, Orca 48 the current row
     (`row`, the rank and each cell)."""
@@ -43,10 +50,13 @@ def top_ten(orca):
     orca.expect(r"^New\.$")
     start = orca.mark()
     orca.press("t")
-    # Read again, a step down and back, where Orca 48 took the list silently (expect_window).
+    # Read again where Orca 48 took the list silently (expect_window): a step down and back,
+    # each heard before the next; Orca 48 would read a row left at once as it is then, not
+    # selected, and keep that for the next time.
     orca.expect_window([r"^Top Ten Names dialog\.?$"],
                        grid_taken(orca, [r"^1\.$", r"^r1-p0-k1\.$", r"^17-May-24\.$", r"^103\.$"]),
-                       start, look_again=lambda: orca.press("Down", "Up"))
+                       start, look_again=lambda: (orca.press_expect("Down", r"^2\.$"),
+                                                  orca.press_expect("Up", r"^1\.$")))
     orca.settle()
     # Down moves a row: the rank, then each cell of the row as it shows, blanks left out.
     orca.press_expect("Down", r"^2\.$")
@@ -67,7 +77,7 @@ def top_ten(orca):
                     start=start)
     check(orca.count(r"not selected", start) == 0,
           "the cells of the current row were read as not selected")
-    orca.press_expect("Escape", r"^Quorix( frame)?\.?$")
+    orca.press_expect("Escape", back_on_table(orca))
     orca.settle()
 
 
@@ -84,7 +94,7 @@ def about(orca):
     orca.press_expect("Tab", r"^OK (?:push )?button\.$")
     orca.press_expect("shift+Tab", r"^https://\S+ link\.$")
     orca.press_expect("shift+Tab", r"^Rules of the game read only text\.$")
-    orca.press_expect("Escape", r"^Quorix( frame)?\.?$")
+    orca.press_expect("Escape", back_on_table(orca))
     orca.settle()
 
 
