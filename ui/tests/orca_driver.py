@@ -27,6 +27,9 @@ import subprocess
 import time
 
 DEFAULT_TIMEOUT = 15.0
+# How often, and how long each time, a window's focused control is read again (expect_window).
+LOOK_AGAIN_TRIES = 3
+LOOK_AGAIN_TIMEOUT = 5.0
 
 
 def installed_orca_version():
@@ -381,7 +384,8 @@ class OrcaDriver:
         raise Failure("did not hear %s within %.1f s; heard instead: %s"
                       % (" and ".join(repr(p) for p in missing), timeout, self._describe(start)))
 
-    def expect_window(self, window, focused, start, look_again=None, timeout=DEFAULT_TIMEOUT):
+    def expect_window(self, window, focused, start, look_again=None,
+                      beside=r"^OK (?:push )?button\.$", timeout=DEFAULT_TIMEOUT):
         """Waits until Orca has presented a window that a key opened or brought back: what it
         says of the window (the patterns `window`), and of the control that has the focus in
         it (`focused`), each after `start`; returns the utterances in that order.
@@ -390,22 +394,35 @@ class OrcaDriver:
         can echo the key that opened the window after it has presented the window, and then it
         makes the focused control its own without a word; the control's focus event finds it
         there and says nothing. A player then has the control read again; so does this, once
-        Orca keeps up with the keyboard: by Tab and, once the next control has been heard,
-        Shift+Tab (in one burst, Orca 48 drops the first focus change for the second), or by
-        `look_again`, a function. Not by Where Am I: Orca 48 lets the keypad's Enter through to
-        the program as well, which presses the box's default button (or plays a card)."""
+        Orca keeps up with the keyboard: by Tab, to the control that Orca reads as `beside`,
+        and once that has been heard, Shift+Tab (sooner, Orca 48 drops the first focus change
+        for the second); or by `look_again`, a function. Not by Where Am I: Orca 48 lets the
+        keypad's Enter through to the program as well, which presses the box's default button
+        (or plays a card). Events of the window's opening that Orca has yet to handle can take
+        the control silently again (a caret moved in it, say), so this is tried a few times."""
         heard = self.expect_all(window, timeout, start=start)
         if self.version >= 48 and focused:
-            self.settle(timeout)
-            if not self._heard_all(window + focused, start):
+            for _ in range(LOOK_AGAIN_TRIES):
+                self.settle(timeout)
+                if self._heard_all(window + focused, start):
+                    break
                 if look_again is None:
-                    self.mark()
-                    self.press("Tab")
-                    self.wait_for(lambda text: True, "the next control", timeout, echo=False)
+                    self.press_expect("Tab", beside, timeout, echo=False)
                     self.press("shift+Tab")
                 else:
                     look_again()
+                if self._hear_all(window + focused, start, LOOK_AGAIN_TIMEOUT):
+                    break
         return self.expect_all(window + focused, timeout, start=start)
+
+    def _hear_all(self, patterns, start, timeout):
+        """Whether each of `patterns` is heard after `start` within `timeout` seconds."""
+        deadline = time.monotonic() + timeout
+        while not self._heard_all(patterns, start):
+            if time.monotonic() >= deadline:
+                return False
+            time.sleep(POLL_SECONDS)
+        return True
 
     def _heard_all(self, patterns, start):
         """Whether each of `patterns` matches an utterance of its own after `start`, key echoes

@@ -87,7 +87,7 @@ def about(orca):
     start = orca.mark()
     orca.press("a")
     orca.expect_window([r"^About Quorix dialog\.?$"], [r"^Rules of the game read only text\.$"],
-                       start)
+                       start, beside=r"^https://\S+ link\.$")
     orca.settle()
     orca.press_expect("Tab", r"^https://\S+ link\.$")
     orca.expect(r"^Click here to visit author's home page\.$")
