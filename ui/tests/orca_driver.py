@@ -400,7 +400,7 @@ class OrcaDriver:
         keypad's Enter through to the program as well, which presses the box's default button
         (or plays a card). Events of the window's opening that Orca has yet to handle can take
         the control silently again (a caret moved in it, say), so this is tried a few times."""
-        heard = self.expect_all(window, timeout, start=start)
+        self.expect_all(window, timeout, start=start)
         if self.version >= 48 and focused:
             for _ in range(LOOK_AGAIN_TRIES):
                 self.settle(timeout)
