@@ -113,7 +113,10 @@ Announcer& Announcer::Instance() {
 
 Announcer::Announcer(QObject* parent) : QObject(parent) {
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        connect(application, &QApplication::focusChanged, this, [this] {
+        connect(application, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            // Before Qt tells of the new focus, so that the screen reader reads the widget's
+            // own description as it comes to it.
+            GiveBackTo(now);
             // After the focus event has gone out: the screen reader follows the new object by
             // then and ignores what is told about the old one.
             QTimer::singleShot(0, this, [this] { GiveBackDescriptions(); });
@@ -169,7 +172,12 @@ bool Announcer::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && !forNextWindow_.isEmpty()) {
         // A box; not a menu or a tooltip that happens to pop up meanwhile.
         auto* window = qobject_cast<QDialog*>(watched);
-        if (window != nullptr && window->isWindow()) {
+        if (window != nullptr && window->isWindow() && Way() == AnnounceWay::AnnouncementEvent) {
+            // First among what waits, spoken once the box has the focus.
+            pending_.prepend(std::exchange(forNextWindow_, QString()));
+            box_ = window;
+            qApp->removeEventFilter(this);
+        } else if (window != nullptr && window->isWindow()) {
             // Set as the window appears, before the screen reader asks how to present it.
             const QString own = window->accessibleDescription();
             window->setAccessibleDescription(own.isEmpty() ? forNextWindow_
@@ -204,6 +212,10 @@ void Announcer::Flush() {
         pending_.clear();
         return;
     }
+    if (box_ != nullptr && box_->isVisible() && !box_->isActiveWindow()) {
+        return;
+    }
+    box_.clear();
     QAccessibleInterface* followed = FollowedObject();
     if (followed == nullptr) {
         return;
@@ -237,9 +249,17 @@ void Announcer::Speak(QAccessibleInterface* followed, const QString& text) {
             return;
         }
         // A real description would be spoken when given back: that waits for the focus to
-        // move on.
+        // move on. Given back to a focused widget just after the focus has left it, it can
+        // still be spoken: a screen reader that falls behind drops a focus change that a later
+        // one overtakes (two quick Tabs), and so still follows the widget. So the widget gets
+        // it back only as it takes the focus again.
+        auto* widget = qobject_cast<QWidget*>(followed->object());
+        QWidget* focused = widget != nullptr && widget->hasFocus() &&
+                                   followed == QAccessible::queryAccessibleInterface(widget)
+                               ? widget
+                               : nullptr;
         if (lent == lent_.end()) {
-            lent_.push_back({id, nullptr, own, told});
+            lent_.push_back({id, nullptr, focused != nullptr, focused, own, told});
         } else {
             lent->told = told;
         }
@@ -251,7 +271,7 @@ void Announcer::Speak(QAccessibleInterface* followed, const QString& text) {
         return;
     }
     if (lent == lent_.end()) {
-        lent_.push_back({id, widget, widget->accessibleDescription(), told});
+        lent_.push_back({id, widget, false, nullptr, widget->accessibleDescription(), told});
     } else {
         lent->told = told;
     }
@@ -269,9 +289,33 @@ void Announcer::GiveBackDescriptions() {
         if (lent.object == followedId) {
             return false;
         }
+        // A widget gets it back as it takes the focus again (GiveBackTo); once gone, nobody
+        // reads it any more.
+        if (lent.untilFocused) {
+            return lent.focused.isNull();
+        }
         if (lent.widget != nullptr) {
             lent.widget->setAccessibleDescription(lent.ownDescription);
         } else if (QAccessibleInterface* object = QAccessible::accessibleInterface(lent.object)) {
+            TellDescription(object, object->text(QAccessible::Description));
+        }
+        return true;
+    });
+#endif
+}
+
+void Announcer::GiveBackTo(QWidget* focused) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    Q_UNUSED(focused);
+#else
+    if (focused == nullptr) {
+        return;
+    }
+    std::erase_if(lent_, [focused](const Lent& lent) {
+        if (!lent.untilFocused || lent.focused != focused) {
+            return false;
+        }
+        if (QAccessibleInterface* object = QAccessible::accessibleInterface(lent.object)) {
             TellDescription(object, object->text(QAccessible::Description));
         }
         return true;

@@ -42,15 +42,18 @@ public:
     void Announce(const QString& text);
 
     /// Has `text`, and whatever waits to be spoken, read with the dialog that opens next (a
-    /// modal box about to be shown over the table): it becomes that dialog's accessible
-    /// description, which a screen reader reads as it presents the new window. Said over the
-    /// table instead, it would race the box: a screen reader drops what the box's focus
-    /// overtakes. When no window opens before the event loop runs again, it is announced as
-    /// `Announce` does.
+    /// modal box about to be shown over the table). Said over the table instead, it would race
+    /// the box: a screen reader drops what the box's focus overtakes. With announcements, it
+    /// is announced from inside the box once the box has the focus, after the screen reader
+    /// has presented the box; without, it becomes the box's accessible description, which a
+    /// screen reader reads as it presents the new window (Orca 48 would read it in place of
+    /// the box's own text). When no window opens before the event loop runs again, it is
+    /// announced as `Announce` does.
     void AnnounceWithNextWindow(const QString& text);
 
     /// Sends what is waiting now instead of on the next pass (for a window that is about to
-    /// close, and for tests). Texts wait while nothing at all has the focus.
+    /// close, and for tests). Texts wait while nothing at all has the focus, and texts for a
+    /// box while the box is shown without the focus.
     void Flush();
 
     /// The text that goes out with the next flush: the waiting texts joined into sentences.
@@ -63,10 +66,14 @@ private:
     explicit Announcer(QObject* parent);
 
     // An object whose description the screen reader believes to be an announcement, with the
-    // description that it really has: given back once the screen reader follows another one.
+    // description that it really has: given back once the screen reader follows another one,
+    // or, for a widget that had the keyboard focus, as it takes the focus again.
     struct Lent {
         QAccessible::Id object = 0;
         QPointer<QWidget> widget; // set when the widget's own description was changed
+        // A widget that had the focus: it gets its own back as it takes the focus again.
+        bool untilFocused = false;
+        QPointer<QWidget> focused;
         QString ownDescription;
         QString told;
     };
@@ -74,11 +81,14 @@ private:
     void ScheduleFlush();
     void Speak(QAccessibleInterface* followed, const QString& text);
     void GiveBackDescriptions();
+    void GiveBackTo(QWidget* focused);
 
     QStringList pending_;
     bool flushScheduled_ = false;
     /// What the next window to open is to carry (see AnnounceWithNextWindow).
     QString forNextWindow_;
+    /// The box that the waiting texts go with, until it has the focus.
+    QPointer<QWidget> box_;
     std::vector<Lent> lent_;
 };
 

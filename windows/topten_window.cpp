@@ -60,6 +60,9 @@ TopTenWindow::TopTenWindow(TopTenPlace place, QWidget* parent)
     grid_->setFont(SansSerifBold());
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // An entry is a row: the current one is selected whole, so that a screen reader reading
+    // the row does not call its other cells "not selected".
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     // A cell shows its text on one line, cut off at its right edge like a grid cell: wrapping
     // would break a name at a blank and put "..." after its first word.
     grid_->setTextElideMode(Qt::ElideNone);

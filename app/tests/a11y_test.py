@@ -85,8 +85,18 @@ def find(node, predicate):
     return None
 
 
+# Roles that at-spi2-core renamed, by their new names (2.56 calls a push button "button").
+RENAMED_ROLES = {"button": "push button"}
+
+
+def role_of(node):
+    """The node's role name as this test writes it, whichever at-spi2-core names it."""
+    name = node.getRoleName()
+    return RENAMED_ROLES.get(name, name)
+
+
 def named(role, name):
-    return lambda node: node.getRoleName() == role and node.name == name
+    return lambda node: role_of(node) == role and node.name == name
 
 
 def text_of(node):
@@ -97,7 +107,7 @@ def text_of(node):
 def press(node, action="Press"):
     actions = node.queryAction()
     names = [actions.getName(i) for i in range(actions.nActions)]
-    check(action in names, "%s %r offers %s, not %r" % (node.getRoleName(), node.name, names, action))
+    check(action in names, "%s %r offers %s, not %r" % (role_of(node), node.name, names, action))
     actions.doAction(names.index(action))
 
 
@@ -106,7 +116,7 @@ def describe(node, depth=0, lines=None):
     if lines is None:
         lines = []
     interfaces = pyatspi.listInterfaces(node)
-    line = "%s%s %r" % ("  " * depth, node.getRoleName(), node.name)
+    line = "%s%s %r" % ("  " * depth, role_of(node), node.name)
     if "Text" in interfaces:
         line += " text=%r" % text_of(node)
     if "Action" in interfaces:
@@ -171,7 +181,7 @@ def expect_focus(node, what, predicate):
     except Failure:
         focused = focused_in(node)
         raise Failure("the focus is not on %s but on %s" % (
-            what, "nothing" if focused is None else "%s %r" % (focused.getRoleName(),
+            what, "nothing" if focused is None else "%s %r" % (role_of(focused),
                                                                focused.name))) from None
 
 
@@ -234,22 +244,22 @@ def play(program):
     check(text_of(status) == "To start, select menu Game/New",
           "status before a game reads %r" % text_of(status))
     # A screen reader's status-bar command reads the items inside the bar.
-    check(status.childCount == 1 and status[0].getRoleName() == "label" and
+    check(status.childCount == 1 and role_of(status[0]) == "label" and
           text_of(status[0]) == text_of(status) and status[0].name == text_of(status),
-          "the status bar holds %s" % [(c.getRoleName(), c.name) for c in children(status)])
+          "the status bar holds %s" % [(role_of(c), c.name) for c in children(status)])
     # The outlines are painted: nothing on the table is a nameless shape.
-    nameless = [c.getRoleName() for c in children(table) if not c.name]
+    nameless = [role_of(c) for c in children(table) if not c.name]
     check(not nameless, "nameless objects on the table: %s" % nameless)
     # Each caption labels its value, and the value knows its label.
     for caption_text in ("Bonus", "Score"):
-        caption = find(table, lambda n, t=caption_text: n.getRoleName() == "label" and
+        caption = find(table, lambda n, t=caption_text: role_of(n) == "label" and
                        n.name == t and related(n, pyatspi.RELATION_LABEL_FOR))
         check(caption is not None, "the caption %r labels nothing" % caption_text)
         value = related(caption, pyatspi.RELATION_LABEL_FOR)[0]
         check(value.name == caption_text and value != caption and
               related(value, pyatspi.RELATION_LABELLED_BY) == [caption],
               "the caption %r labels %s %r, labelled by %s" % (
-                  caption_text, value.getRoleName(), value.name,
+                  caption_text, role_of(value), value.name,
                   [n.name for n in related(value, pyatspi.RELATION_LABELLED_BY)]))
 
     # The window manager that would give the keyboard focus is missing, so the test gives it
@@ -259,8 +269,8 @@ def play(program):
                                capture_output=True, text=True).stdout.split()[0]
     subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True)
     # Nothing can be used yet: the status line holds the focus.
-    expect_focus(table, "the status line", lambda n: n.getRoleName() == "status bar")
-    cards = [n for n in children(table) if n.getRoleName() == "push button" and
+    expect_focus(table, "the status line", lambda n: role_of(n) == "status bar")
+    cards = [n for n in children(table) if role_of(n) == "push button" and
              (CARD_NAME.match(n.name) or n.name in ("Face-down card", "Used card"))]
     check(len(cards) == 4, "want four cards on the table, found %s" % [c.name for c in cards])
     check(all(c.name == "Face-down card" for c in cards),
@@ -322,7 +332,7 @@ def play(program):
     key("alt+g")
     key("t")
     top_ten = window(app, "Top Ten Names")
-    grid = wait_for("the Top Ten grid", lambda: find(top_ten, lambda n: n.getRoleName() == "table"))
+    grid = wait_for("the Top Ten grid", lambda: find(top_ten, lambda n: role_of(n) == "table"))
     grid_table = grid.queryTable()
     headers = []
     for column in range(grid_table.nColumns):
@@ -382,7 +392,7 @@ def play(program):
     key("alt+g")
     key("s")
     statistics = window(app, "Statistics")
-    chart = wait_for("the chart", lambda: find(statistics, lambda n: n.getRoleName() == "chart"))
+    chart = wait_for("the chart", lambda: find(statistics, lambda n: role_of(n) == "chart"))
     check(chart.name == "Totals of the last games", "the chart is named %r" % chart.name)
     finished = find(statistics, named("label", "Games finished"))
     # Nothing recorded yet; the game in play is counted with it.

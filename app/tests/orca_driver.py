@@ -12,7 +12,11 @@ Used by the scripts that orca_session.sh runs (import it with its folder on sys.
     orca.expect(r"^New\\.$")
     game.quit_by_keys("x")                 # Exit, in the open Game menu
 
-What a player hears is Orca's "SPEECH OUTPUT:" lines in its debug file. Every wait is bounded
+What a player hears is Orca's "SPEECH OUTPUT:" lines in its debug file. The words Orca adds
+itself differ between its versions, and patterns allow for both: "push button" (Orca 43) is
+"button" (Orca 48), "statusbar" is "status bar", a window's role may go without its full stop
+or, when the window comes back, be left out. Where Orca 48 presents a thing otherwise (a table
+that takes the focus is read by its current row), a test asks `orca.version`. Every wait is bounded
 and ends as soon as the speech has come; a wait that runs out fails with a `Failure` naming
 what was expected and what was heard instead. Nothing here sleeps to let time pass.
 """
@@ -23,6 +27,16 @@ import subprocess
 import time
 
 DEFAULT_TIMEOUT = 15.0
+# How often, and how long each time, a window's focused control is read again (expect_window).
+LOOK_AGAIN_TRIES = 3
+LOOK_AGAIN_TIMEOUT = 5.0
+
+
+def installed_orca_version():
+    """The major version of the Orca that orca_session.sh starts (43 on Debian 12, 48 on
+    Debian 13)."""
+    from orca import orca_platform  # constants only: nothing of Orca starts
+    return int(orca_platform.version.split(".")[0])
 POLL_SECONDS = 0.02
 
 # One utterance: "12:14:24.241151 - SPEECH OUTPUT: 'Quorix frame.'{'established': False}".
@@ -30,6 +44,10 @@ POLL_SECONDS = 0.02
 _SPEECH = re.compile(
     r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'(?: voice=(\w+))? ?(\[?\{.*\}\]?)?$")
 _SPEECH_START = " - SPEECH OUTPUT: '"
+# Orca 48 writes this just before the utterance of a key's echo (Orca 43 ends the echo in a
+# blank instead); nothing else of its comes between them but a line or two.
+_KEY_EVENT_PRESENTED = " - DEFAULT: Presenting keyboard event"
+_KEY_ECHO_WITHIN_LINES = 4
 # Orca indents the continuation lines of one debug entry by 18 blanks.
 _CONTINUATION = " " * 18
 
@@ -50,12 +68,14 @@ class Utterance:
         # Key echo ends in a blank; a repeated announcement may end in a no-break space.
         self.text = raw.strip()
         self.voice = voice
+        self.spoken_as_key = False
 
     @property
     def key_echo(self):
-        """Whether this is Orca echoing a key ("plus ", "left shift "): Orca ends those with a
-        blank, and nothing a program has it say."""
-        return self.raw.endswith(" ")
+        """Whether this is Orca echoing a key ("plus ", "left shift "): Orca 43 ends those with
+        a blank, and nothing a program has it say; Orca 48 notes that it presents a key just
+        before."""
+        return self.raw.endswith(" ") or self.spoken_as_key
 
     def __repr__(self):
         voice = " (%s)" % self.voice if self.voice else ""
@@ -71,11 +91,15 @@ class SpeechLog:
         self._offset = 0
         self._partial = ""
         self._pending = None  # an utterance whose text goes on over more lines
+        self._echo_lines = 0  # lines left in which the next utterance is a key's echo
 
     def _add(self, match):
         hours, minutes, seconds, text, voice = match.group(1, 2, 3, 4, 5)
         when = int(hours) * 3600 + int(minutes) * 60 + float(seconds)
-        self.utterances.append(Utterance(len(self.utterances), when, text, voice))
+        utterance = Utterance(len(self.utterances), when, text, voice)
+        utterance.spoken_as_key = self._echo_lines > 0
+        self._echo_lines = 0
+        self.utterances.append(utterance)
 
     def _take_line(self, line):
         if self._pending is not None:
@@ -87,6 +111,11 @@ class SpeechLog:
                     self._pending = None
                 return
             self._pending = None
+        if _KEY_EVENT_PRESENTED in line:
+            self._echo_lines = _KEY_ECHO_WITHIN_LINES + 1
+            return
+        if _SPEECH_START not in line:
+            self._echo_lines = max(self._echo_lines - 1, 0)
         if _SPEECH_START in line:
             match = _SPEECH.match(line)
             if match:
@@ -182,6 +211,7 @@ class OrcaDriver:
         self.position = 0  # the first utterance a wait may still match
         self.programs = []
         self.pressed_keys = False
+        self.version = installed_orca_version()
         self.speech.read()
 
     @classmethod
@@ -353,6 +383,61 @@ class OrcaDriver:
         missing = [patterns[i] for i, u in enumerate(found) if u is None]
         raise Failure("did not hear %s within %.1f s; heard instead: %s"
                       % (" and ".join(repr(p) for p in missing), timeout, self._describe(start)))
+
+    def expect_window(self, window, focused, start, look_again=None,
+                      beside=r"^OK (?:push )?button\.$", timeout=DEFAULT_TIMEOUT):
+        """Waits until Orca has presented a window that a key opened or brought back: what it
+        says of the window (the patterns `window`), and of the control that has the focus in
+        it (`focused`), each after `start`; returns the utterances in that order.
+
+        Orca 48 may skip the control: it hears keys beside the program, not before it, so it
+        can echo the key that opened the window after it has presented the window, and then it
+        makes the focused control its own without a word; the control's focus event finds it
+        there and says nothing. A player then has the control read again; so does this, once
+        Orca keeps up with the keyboard: by Tab, to the control that Orca reads as `beside`,
+        and once that has been heard, Shift+Tab (sooner, Orca 48 drops the first focus change
+        for the second); or by `look_again`, a function. Not by Where Am I: Orca 48 lets the
+        keypad's Enter through to the program as well, which presses the box's default button
+        (or plays a card). Events of the window's opening that Orca has yet to handle can take
+        the control silently again (a caret moved in it, say), so this is tried a few times."""
+        self.expect_all(window, timeout, start=start)
+        if self.version >= 48 and focused:
+            for _ in range(LOOK_AGAIN_TRIES):
+                self.settle(timeout)
+                if self._heard_all(window + focused, start):
+                    break
+                if look_again is None:
+                    self.press_expect("Tab", beside, timeout, echo=False)
+                    self.press("shift+Tab")
+                else:
+                    look_again()
+                if self._hear_all(window + focused, start, LOOK_AGAIN_TIMEOUT):
+                    break
+        return self.expect_all(window + focused, timeout, start=start)
+
+    def _hear_all(self, patterns, start, timeout):
+        """Whether each of `patterns` is heard after `start` within `timeout` seconds."""
+        deadline = time.monotonic() + timeout
+        while not self._heard_all(patterns, start):
+            if time.monotonic() >= deadline:
+                return False
+            time.sleep(POLL_SECONDS)
+        return True
+
+    def _heard_all(self, patterns, start):
+        """Whether each of `patterns` matches an utterance of its own after `start`, key echoes
+        left out (as expect_all takes them)."""
+        self.speech.read()
+        taken = set()
+        for pattern in patterns:
+            regex = re.compile(pattern)
+            match = next((u for u in self.speech.utterances[start:]
+                          if u.index not in taken and not u.key_echo and regex.search(u.text)),
+                         None)
+            if match is None:
+                return False
+            taken.add(match.index)
+        return True
 
     def press_expect(self, keys, pattern, timeout=DEFAULT_TIMEOUT, echo=True):
         """Presses `keys` (one chord or a list of them) and waits for speech matching

@@ -17,11 +17,11 @@ from orca_driver import Failure, OrcaDriver, run_checks  # noqa: E402
 
 def play(orca, quorix):
     game = orca.start([quorix])
-    orca.expect(r"^Quorix frame\.$")
+    orca.expect(r"^Quorix( frame)?\.?$")
     if not game.running():
         raise Failure("quorix ended at once: %s" % game.output())
     # Nothing on the table can be used yet: the status line has the focus and is read.
-    orca.expect(r"^Status statusbar\.$")
+    orca.expect(r"^Status status ?bar\.?$")
     orca.expect(r"^To start, select menu Game/New\.$")
     orca.settle()
 
@@ -43,7 +43,7 @@ def play(orca, quorix):
     # leaves the bar; pressed in one burst, the second can reach the menu as it closes.
     orca.press_expect("Escape", r"^Game\.$", echo=False)
     orca.settle()
-    orca.press_expect("Escape", r"^Status statusbar\.$", echo=False)
+    orca.press_expect("Escape", r"^Status status ?bar\.?$", echo=False)
     orca.settle()
 
     # Game/Exit by the keyboard; the program ends well.

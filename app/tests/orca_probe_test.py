@@ -28,7 +28,7 @@ def check(condition, message):
 
 def start(orca, probe, *options):
     program = orca.start([probe] + list(options), name="orca-probe")
-    orca.expect(r"^Orca probe frame\.$")
+    orca.expect(r"^Orca probe frame\.?$")
     orca.settle()
     return program
 
@@ -40,7 +40,7 @@ def spoken_between(orca, pattern, start, end):
 def focus_and_announcer(orca, probe):
     program = start(orca, probe)
     # The probe starts on Plain; Tab walks Tipped, the name box, then the custom cards.
-    orca.press_expect("Tab", r"^Tipped push button\.$")
+    orca.press_expect("Tab", r"^Tipped (?:push )?button\.$")
     orca.expect(r"^Tip of the button\.$")
 
     # On a button with a description of its own: the text, the same text again, and not the
@@ -50,7 +50,7 @@ def focus_and_announcer(orca, probe):
     orca.press_expect("F5", r"^Seven plus three$")
     # Moving on: the button gets its description back in silence.
     orca.press("Tab")
-    orca.press_expect("Tab", r"^Seven of spades push button\.$")
+    orca.press_expect("Tab", r"^Seven of spades (?:push )?button\.$")
     moved = orca.heard()[-1]
     check(spoken_between(orca, r"^Seven plus three$", first, moved) == 2,
           "the text announced twice was not spoken exactly twice")
@@ -68,7 +68,7 @@ def focus_and_announcer(orca, probe):
 
     # Back on Tipped: its own description is read again, not the announcement.
     orca.press("shift+Tab")
-    orca.press_expect("shift+Tab", r"^Tipped push button\.$")
+    orca.press_expect("shift+Tab", r"^Tipped (?:push )?button\.$")
     described = orca.expect(r".")
     check(described.text == "Tip of the button.",
           "after the announcement Tipped was described as %r" % described.text)
@@ -77,7 +77,7 @@ def focus_and_announcer(orca, probe):
     # focus is read, then the hand once.
     deal = orca.mark()
     orca.press("F9")
-    orca.expect(r"^Seven of spades push button\.$")
+    orca.expect(r"^Seven of spades (?:push )?button\.$")
     orca.expect(r"^Hand 2\. Seven of spades, Ace of hearts$")
     after = orca.press_expect("F5", r"^Seven plus three$")
     check(spoken_between(orca, r"Hand 2", deal, after) == 1,
@@ -86,17 +86,17 @@ def focus_and_announcer(orca, probe):
     # The status line is found by Orca's status bar command and read with its text, also after
     # the text changed; a status that is shown and announced is spoken, and again when it
     # repeats.
-    orca.press_expect(STATUS_BAR, r"^To start, press F2 statusbar\.$")
+    orca.press_expect(STATUS_BAR, r"^To start, press F2 status ?bar\.?$")
     orca.press("F7")
-    orca.press_expect(STATUS_BAR, r"^Wrong, try again! statusbar\.$")
+    orca.press_expect(STATUS_BAR, r"^Wrong, try again! status ?bar\.?$")
     orca.press_expect("F8", r"^Select a numeric number$")
     orca.press_expect("F8", r"^Select a numeric number$")
 
     # A caption with its box as buddy names the box: Where Am I (KP_Enter) on the box reads
-    # the caption and its access key.
+    # the caption and its access key (Orca 48 says the letter alone).
     orca.press_expect("shift+Tab", r"^Your name text\.$")
     orca.press_expect("KP_Enter", r"^Your name text\.$")
-    orca.expect(r"^Alt\+n$")
+    orca.expect(r"^(Alt\+n|N)$")
     program.stop()
 
 
@@ -105,7 +105,7 @@ def without_focus(orca, probe):
     program = start(orca, probe, "--start-disabled")
     orca.press_expect("F5", r"^Seven plus three$")
     orca.press_expect("F5", r"^Seven plus three$")
-    orca.press_expect("F12", r"^Plain push button\.$")
+    orca.press_expect("F12", r"^Plain (?:push )?button\.$")
     program.stop()
 
 

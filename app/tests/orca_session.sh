@@ -119,10 +119,11 @@ CONF
     LC_ALL=C.UTF-8 LANGUAGE=en /usr/bin/python3 "$here/orca_launch.py" "$debug_file" \
         </dev/null >"$work/orca.log" 2>&1 &
     orca_pid=$!
-    # Orca logs this just before it starts taking events.
+    # Orca logs this just before it starts taking events: "Starting ATSPI registry" up to
+    # Orca 43, "Starting Atspi main event loop" from Orca 48 on.
+    orca_life='ORCA: Starting (ATSPI registry|Atspi main event loop)'
     _orca_up() {
-        grep -q 'ORCA: Starting ATSPI registry' "$debug_file" 2>/dev/null ||
-            ! kill -0 "$orca_pid" 2>/dev/null
+        grep -E -q "$orca_life" "$debug_file" 2>/dev/null || ! kill -0 "$orca_pid" 2>/dev/null
     }
     wait_for 600 _orca_up || true
     if ! kill -0 "$orca_pid" 2>/dev/null; then
@@ -130,7 +131,7 @@ CONF
         orca_pid=
         orca_cannot_start "$(grep -v '^\s*$' "$work/orca.log" | tail -n 1 | cut -c1-200)"
     fi
-    grep -q 'ORCA: Starting ATSPI registry' "$debug_file" ||
+    grep -E -q "$orca_life" "$debug_file" ||
         orca_cannot_start "no sign of life in 60 s: $(tail -n 1 "$debug_file" | cut -c1-200)"
 
     export QUORIX_ORCA_DEBUG_FILE="$debug_file" QUORIX_ORCA_PID="$orca_pid"
@@ -183,6 +184,15 @@ fi
 if unshare --pid --fork --mount-proc --kill-child true 2>/dev/null; then
     QUORIX_ORCA_OWN_PIDS=1 exec unshare --pid --fork --mount-proc --kill-child \
         bash "$script" --inside-namespace "$@"
+fi
+# In a chroot the root folder is no mount point, and unshare cannot make it private for
+# --mount-proc; there the new /proc goes over the old one once that one is private (so nothing
+# is mounted outside), which needs /proc to be a mount point of its own.
+own_proc='mount --make-private /proc && mount -t proc proc /proc && exec "$@"'
+if unshare --pid --fork --mount --propagation unchanged --kill-child \
+    bash -c "$own_proc" bash true 2>/dev/null; then
+    QUORIX_ORCA_OWN_PIDS=1 exec unshare --pid --fork --mount --propagation unchanged --kill-child \
+        bash -c "$own_proc" bash bash "$script" --inside-namespace "$@"
 fi
 if unshare --user --map-root-user --pid --fork --mount-proc --kill-child true 2>/dev/null; then
     QUORIX_ORCA_OWN_PIDS=1 exec unshare --user --map-root-user --pid --fork --mount-proc \

@@ -109,11 +109,25 @@ class Quorix:
     def focus_pattern(self, control):
         """What Orca says when `control` takes the focus (its first utterance)."""
         if control == "status":
-            return r"^Status statusbar\.$"
+            return r"^Status status ?bar\.?$"
         if control.startswith("card"):
             value = self.values[int(control[4:])]
-            return r"^%s of %s push button\.$" % (VALUE_NAMES[value - 1], SUITS)
-        return r"^%s push button\.$" % re.escape(control)
+            return r"^%s of %s (?:push )?button\.$" % (VALUE_NAMES[value - 1], SUITS)
+        return r"^%s (?:push )?button\.$" % re.escape(control)
+
+    def step_and_back(self, row):
+        """Down and Up in a table, each once Orca has read the row it reaches (`row`)."""
+        self.orca.press_expect("Down", row, echo=False)
+        self.orca.press_expect("Up", row, echo=False)
+
+    def back_on_table(self):
+        """What Orca says as the table's window comes back: its name. Orca 48, still busy with
+        what came before, may go straight on to the focused control instead (the callers check
+        the focus next)."""
+        frame = r"^Quorix( frame)?\.?$"
+        if self.orca.version < 48:
+            return frame
+        return "%s|%s" % (frame, self.focus_pattern(self.focus))
 
     def card_keys(self, value):
         """The keys that type a card of `value`: "a" for an ace, "1" "0" for a ten while an
@@ -276,8 +290,8 @@ class Quorix:
             # The end-of-game box opens at once and carries what the last card said: the
             # focus is on its OK, back on the status line once the boxes have closed.
             self.focus = "status"
-            expected = [pattern, r"^alert Quorix\.$", r"^Congratulation! You got \d+\.$",
-                        r"^OK push button\.$"]
+            expected = [pattern, r"^alert Quorix\.$", r"^Congratulation! You got \d+\.?$",
+                        r"^OK (?:push )?button\.$"]
         heard = self.orca.expect_all(expected, start=start)
         match = re.search(pattern, heard[0].text)
         score, total = int(match.group(1)), int(match.group(2))
@@ -285,7 +299,7 @@ class Quorix:
             raise Failure("hand score %d and total %d after a total of %d"
                           % (score, total, self.total))
         if self.hand == 10 and (int(match.group(3)) != total or
-                                heard[2].text != "Congratulation! You got %d." % total):
+                                heard[2].text.rstrip(".") != "Congratulation! You got %d" % total):
             raise Failure("the game ends with %r and %r" % (heard[0].text, heard[2].text))
         self.total = total
         self.shown_score = total
@@ -350,23 +364,25 @@ class Quorix:
         first press alone reads the window's title."""
         start = self.orca.mark()
         self.orca.press("Insert+KP_Enter", "Insert+KP_Enter")
-        heard = self.orca.expect_all([r"^Status statusbar\.$",
+        heard = self.orca.expect_all([r"^Status status ?bar\.?$",
                                       "^%s\\.?$" % re.escape(status)], start=start)
         self.note("Orca's status-bar command", heard)
         self.covered.add("status bar")
 
-    def open_and_close(self, letter, opened, what, keys_inside=()):
-        """Opens a window from the Game menu, checks what Orca says as it opens and at each
+    def open_and_close(self, letter, opened, what, keys_inside=(), focused=(),
+                       look_again=None):
+        """Opens a window from the Game menu, checks what Orca says as it opens (`opened`, and
+        `focused` for the control with the focus; see OrcaDriver.expect_window) and at each
         key inside it, closes it with Escape and checks that the focus is back where it was."""
         start = self.menu(letter)
-        heard = self.orca.expect_all(opened, start=start)
+        heard = self.orca.expect_window(list(opened), list(focused), start, look_again)
         for key, patterns in keys_inside:
             start = self.orca.mark()
             self.orca.press(key)
             heard += self.orca.expect_all(patterns, start=start)
         start = self.orca.mark()
         self.orca.press("Escape")
-        heard += self.orca.expect_all([r"^Quorix frame\.$"], start=start)
+        heard += self.orca.expect_all([self.back_on_table()], start=start)
         self.note(what, heard)
         # Orca may take the focus back silently with the window: Where Am I tells.
         self.where_am_i()
@@ -468,7 +484,7 @@ class Quorix:
         heard = self.orca.expect_all([r"^About Quorix dialog"], start=start)
         start = self.orca.mark()
         self.orca.press("Escape")
-        heard += self.orca.expect_all([r"^Quorix frame\.$"], start=start)
+        heard += self.orca.expect_all([self.back_on_table()], start=start)
         self.note("About opened and closed in hand %d" % self.hand, heard)
         self.where_am_i()
         self.covered.add("window about")
@@ -490,11 +506,22 @@ class Quorix:
 
     def hand_with_review(self, solution):
         """The Game review opened and closed with a card focused, then the solution typed."""
+        # The table of hands takes the focus: Orca 43 names it, Orca 48 reads the current row
+        # instead (the hand's number, then its cards).
+        if self.orca.version < 48:
+            hands = [r"^Hands of the game\.$"]
+        else:
+            hands = [r"^\d+\.$", r"^(%s) of %s(, (%s) of %s){3}\.$"
+                     % ("|".join(VALUE_NAMES), SUITS, "|".join(VALUE_NAMES), SUITS)]
+        # Read again, a step down and back, each heard before the next: Tab would leave the
+        # table for the solutions, and Orca 48 would read a row left at once as it is then,
+        # not selected, and keep that for the next time.
         self.open_and_close("r", [r"^Game Review dialog Deal %d \(a number you chose\): in "
-                                  r"play" % DEAL,
-                                  r"^Hands of the game\.$"],
+                                  r"play" % DEAL],
                             "Game review opened and closed in hand %d" % self.hand,
-                            [("Tab", [r"^Solutions of hand \d+\.$"])])
+                            [("Tab", [r"^Solutions of hand \d+(\.| [Ll]ist with \d+ items?)$"])],
+                            focused=hands,
+                            look_again=lambda: self.step_and_back(r"^\d+\.$"))
         self.type_formula(solution)
 
     def hand_typed(self, solution):
@@ -521,7 +548,7 @@ class Quorix:
 def play(table, quorix):
     orca = table.orca
     game = orca.start([quorix])
-    heard = orca.expect_all([r"^Quorix frame\.$", r"^Status statusbar\.$",
+    heard = orca.expect_all([r"^Quorix( frame)?\.?$", r"^Status status ?bar\.?$",
                              r"^To start, select menu Game/New\.$"])
     table.note("start: the status line has the focus", heard)
     if not game.running():
@@ -539,8 +566,11 @@ def play(table, quorix):
 
     # A deal number that is none, then deal 1.
     start = table.menu("d")
-    box = [r"^Quorix dialog\.$", r"^Deal number \(1 to 2147483647\): text\.$"]
-    heard = orca.expect_all(box, start=start)
+    box = [r"^Quorix dialog\.?$"]
+    # Read again after Orca 48 took it silently (see expect_window), it can be called read
+    # only.
+    field = [r"^Deal number \(1 to 2147483647\): (read only )?text\.$"]
+    heard = orca.expect_window(box, field, start)
     orca.type("0")
     start = orca.mark()
     orca.press("Return")
@@ -571,7 +601,7 @@ def play(table, quorix):
             plan = plans.pop(0) if plans else table.hand_typed
             if plan == table.hand_with_entry_messages:
                 # Top Ten opened and closed in the middle of a hand, focus on a card.
-                table.open_and_close("t", [r"^Top Ten Names dialog\.$"],
+                table.open_and_close("t", [r"^Top Ten Names dialog\.?$"],
                                      "Top Ten opened and closed in hand %d" % table.hand)
             if plan(solution):
                 continue  # the plan dealt the next hand itself
@@ -584,33 +614,35 @@ def play(table, quorix):
     # The end of the game: OK on the box, the name box, the name stored.
     start = orca.mark()
     orca.press("Return")
-    heard = orca.expect_all([r"^Enter Your Name dialog\.$",
-                             r"^You have reached the top ten list, Please enter your name "
-                             r"text\.$"], start=start)
+    heard = orca.expect_window([r"^Enter Your Name dialog\.?$"],
+                               [r"^You have reached the top ten list, Please enter your name "
+                                r"(read only )?text\.$"], start)
     table.note("OK on the end-of-game box: the name box", heard)
     orca.type(PLAYER)
     start = orca.mark()
     orca.press("Return")
-    heard = orca.expect_all([r"^Quorix frame\.$", r"^Saved in the top ten, place 1$"],
+    heard = orca.expect_all([table.back_on_table(), r"^Saved in the top ten, place 1$"],
                             start=start)
     table.note("the name stored", heard)
     table.where_am_i()
     table.covered.add("game over")
 
     # The windows as a player leaves them, focus back on the status line.
-    table.open_and_close("t", [r"^Top Ten Names dialog\.$"], "Top Ten after the game",
+    table.open_and_close("t", [r"^Top Ten Names dialog\.?$"], "Top Ten after the game",
                          [("Down", [r"^2\.$"] + [r"^empty\.$"] * 3),
                           ("Up", [r"^1\.$", r"^%s\.$" % PLAYER, r"^\d\d-\w\w\w-\d\d\.$",
                                   r"^%d\.$" % table.total]),
-                          ("Tab", [r"^OK push button\.$"])])
+                          ("Tab", [r"^OK (?:push )?button\.$"])])
     table.open_and_close("r", [r"^Game Review dialog Deal %d \(a number you chose\): finished "
-                               r"on .* with %d points\.$" % (DEAL, table.total)],
+                               r"on .* with %d points\.?$" % (DEAL, table.total)],
                          "Game review after the game")
-    # The figures are read as the window opens: this game, and the one left by Deal number.
-    # The chart, one Tab on from Close, says the game of the bar that the arrows choose.
-    table.open_and_close("s", [r"^Statistics dialog", r"^Games finished: 1, and 1 left "
-                               r"unfinished\. Best total: %d\. " % table.total],
-                         "Statistics after the game",
+    # The figures are read as the window opens: this game, and the one left by Deal number
+    # (Orca 48 says them with the window's name, and twice). The chart, one Tab on from Close,
+    # says the game of the bar that the arrows choose.
+    figures = r"Games finished: 1, and 1 left unfinished\. Best total: %d\. " % table.total
+    statistics = ([r"^Statistics dialog", "^" + figures] if orca.version < 48 else
+                  [r"^Statistics dialog " + figures])
+    table.open_and_close("s", statistics, "Statistics after the game",
                          [("Tab", [r"^Total of the last game\b"]),
                           ("Left", [r"^Game 1 of 1, .+: %d points" % table.total])])
 

@@ -30,13 +30,33 @@ def save_two_entries(saver):
           "the saver could not store the entries: %s%s" % (result.stdout, result.stderr))
 
 
+def back_on_table(orca):
+    """What Orca says as the game's window comes back: its name; Orca 48, still busy with what
+    came before, may go straight on to the focused control, the status line."""
+    frame = r"^Quorix( frame)?\.?$"
+    return frame if orca.version < 48 else frame + r"|^Status status ?bar\.?$"
+
+
+def grid_taken(orca, row):
+    """What Orca says as the list takes the focus: Orca 43 its size, Orca 48 the current row
+    (`row`, the rank and each cell)."""
+    if orca.version < 48:
+        return [r"^table with 11 rows 4 columns\.$"]
+    return row
+
+
 def top_ten(orca):
     orca.chord("Alt_L", "g")
     orca.expect(r"^New\.$")
     start = orca.mark()
     orca.press("t")
-    orca.expect(r"^Top Ten Names dialog\.$")
-    orca.expect(r"^table with 11 rows 4 columns\.$")
+    # Read again where Orca 48 took the list silently (expect_window): a step down and back,
+    # each heard before the next; Orca 48 would read a row left at once as it is then, not
+    # selected, and keep that for the next time.
+    orca.expect_window([r"^Top Ten Names dialog\.?$"],
+                       grid_taken(orca, [r"^1\.$", r"^r1-p0-k1\.$", r"^17-May-24\.$", r"^103\.$"]),
+                       start, look_again=lambda: (orca.press_expect("Down", r"^2\.$"),
+                                                  orca.press_expect("Up", r"^1\.$")))
     orca.settle()
     # Down moves a row: the rank, then each cell of the row as it shows, blanks left out.
     orca.press_expect("Down", r"^2\.$")
@@ -50,32 +70,38 @@ def top_ten(orca):
     orca.press_expect("Right", r"^Date column header empty\.$")
     check(orca.count(r"column header\.$", start) == 0,
           "an empty cell was read as its column heading alone")
-    orca.press_expect("Tab", r"^OK push button\.$")
-    orca.press_expect("Tab", r"^table with 11 rows 4 columns\.$")
-    orca.press_expect("Escape", r"^Quorix frame\.$")
+    orca.press_expect("Tab", r"^OK (?:push )?button\.$")
+    start = orca.mark()
+    orca.press("Tab")
+    orca.expect_all(grid_taken(orca, [r"^3\.$"] + [r"^empty\.$"] * 3),
+                    start=start)
+    check(orca.count(r"not selected", start) == 0,
+          "the cells of the current row were read as not selected")
+    orca.press_expect("Escape", back_on_table(orca))
     orca.settle()
 
 
 def about(orca):
     orca.chord("Alt_L", "h")
     orca.expect(r"^About\.$")
+    start = orca.mark()
     orca.press("a")
-    orca.expect(r"^About Quorix dialog\.$")
-    orca.expect(r"^Rules of the game read only text\.$")
+    orca.expect_window([r"^About Quorix dialog\.?$"], [r"^Rules of the game read only text\.$"],
+                       start, beside=r"^https://\S+ link\.$")
     orca.settle()
     orca.press_expect("Tab", r"^https://\S+ link\.$")
     orca.expect(r"^Click here to visit author's home page\.$")
-    orca.press_expect("Tab", r"^OK push button\.$")
+    orca.press_expect("Tab", r"^OK (?:push )?button\.$")
     orca.press_expect("shift+Tab", r"^https://\S+ link\.$")
     orca.press_expect("shift+Tab", r"^Rules of the game read only text\.$")
-    orca.press_expect("Escape", r"^Quorix frame\.$")
+    orca.press_expect("Escape", back_on_table(orca))
     orca.settle()
 
 
 def play(orca, quorix, saver):
     save_two_entries(saver)
     game = orca.start([quorix])
-    orca.expect(r"^Quorix frame\.$")
+    orca.expect(r"^Quorix( frame)?\.?$")
     if not game.running():
         raise Failure("quorix ended at once: %s" % game.output())
     orca.settle()

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the announcer tells the accessibility bus, heard there by a listener of our own: the
-// description changes of the followed object, in order, with their texts. Run inside
-// a11y_session.sh, where Qt is on the bus.
+// What the announcer has the screen reader told, in order, with the object that says it. Where
+// Qt has announcements, they are Qt's announcement events, taken from Qt as it would hand them
+// to the accessibility bus; else the description changes of the followed object, heard on the
+// bus by a listener of our own. Run inside a11y_session.sh, where Qt is on the bus: Qt sends
+// accessibility events only then.
 #include "qt/announcer.h"
 
 #include <QAccessible>
@@ -26,16 +28,22 @@ using quorix::Announcer;
 
 namespace {
 
-// One description change as the bus carried it: the object's path and the text.
+using quorix::AnnounceWay;
+
+// One text as the bus carried it: the object's path and the text.
 struct Told {
     QString path;
     QString description;
     bool operator==(const Told&) const = default;
 };
 
-QString PathOf(QWidget* widget) {
+QString PathOf(QAccessibleInterface* object) {
     return QStringLiteral("/org/a11y/atspi/accessible/") +
-           QString::number(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(widget)));
+           QString::number(QAccessible::uniqueId(object));
+}
+
+QString PathOf(QWidget* widget) {
+    return PathOf(QAccessible::queryAccessibleInterface(widget));
 }
 
 // A window with two buttons, the second with a tooltip (its accessible description).
@@ -55,15 +63,28 @@ struct Window {
     QPushButton* tipped;
 };
 
+// What the bus carries when `text` is spoken through the object at `path`: the announcement;
+// or the description changed to the text and at once back to the empty one that the object
+// really has, which a screen reader does not speak.
+QList<Told> Spoken(const QString& path, const QString& text) {
+    if (Announcer::Way() == AnnounceWay::AnnouncementEvent) {
+        return {{path, text}};
+    }
+    return {{path, text}, {path, QString()}};
+}
+
 } // namespace
 
 class AnnouncerTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init() { told_.clear(); }
-    void TextIsToldAndTakenBackAtOnce();
-    void OwnDescriptionWaitsForTheFocusToMove();
+    void init() {
+        told_.clear();
+        described_.clear();
+    }
+    void TextIsToldAgainWhenRepeated();
+    void OwnDescriptionIsKept();
     void TextsOfOnePassGoTogether();
     void TextsWaitForSomethingToFollow();
     void TextGoesWithTheBoxThatOpensNext();
@@ -73,17 +94,34 @@ public slots:
     void Heard(const QDBusMessage& message);
 
 private:
+    // Every accessibility event of this program, in place of the bus (see initTestCase).
+    static void Handle(QAccessibleEvent* event);
+
     // Announces `sentinel` once what waits has gone out, waits until it has come, and returns
     // what was told before it.
     QList<Told> ToldUntil(const QString& sentinel);
 
+    // What the announcer said, the way this build says it.
     QList<Told> told_;
+    // Every description change Qt was told of, where its events are taken.
+    QList<Told> described_;
     QString ourService_;
+    static AnnouncerTest* handling_;
 };
+
+AnnouncerTest* AnnouncerTest::handling_ = nullptr;
 
 void AnnouncerTest::initTestCase() {
     // Qt reaches the accessibility bus once the event loop runs.
     QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+    if (Announcer::Way() == AnnounceWay::AnnouncementEvent) {
+        // Qt puts an announcement on the bus only for a screen reader that has asked the bus
+        // for announcements, which this test is not: it takes Qt's events instead, all of
+        // them, before they would go out.
+        handling_ = this;
+        QAccessible::installUpdateHandler(&AnnouncerTest::Handle);
+        return;
+    }
     QDBusConnection qtBus(QStringLiteral("a11y"));
     QVERIFY2(qtBus.isConnected(), "Qt's connection to the accessibility bus is not there");
     ourService_ = qtBus.baseService();
@@ -97,6 +135,22 @@ void AnnouncerTest::initTestCase() {
     QVERIFY(listener.isConnected());
     QVERIFY(listener.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
                              QStringLiteral("PropertyChange"), this, SLOT(Heard(QDBusMessage))));
+}
+
+void AnnouncerTest::Handle(QAccessibleEvent* event) {
+    QAccessibleInterface* object = event->accessibleInterface();
+    if (handling_ == nullptr || object == nullptr) {
+        return;
+    }
+    if (event->type() == QAccessible::DescriptionChanged) {
+        handling_->described_.append({PathOf(object), object->text(QAccessible::Description)});
+    }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement) {
+        handling_->told_.append(
+            {PathOf(object), static_cast<QAccessibleAnnouncementEvent*>(event)->message()});
+    }
+#endif
 }
 
 void AnnouncerTest::Heard(const QDBusMessage& message) {
@@ -135,41 +189,64 @@ QList<Told> AnnouncerTest::ToldUntil(const QString& sentinel) {
     return before;
 }
 
-void AnnouncerTest::TextIsToldAndTakenBackAtOnce() {
+void AnnouncerTest::TextIsToldAgainWhenRepeated() {
     Window w;
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.plain->setFocus();
     const QString plain = PathOf(w.plain);
-    // The same text twice: told twice, each time followed by the empty description the
-    // button really has, which a screen reader does not speak.
+    // The same text twice, in two passes: spoken twice, through the focused button.
     Announce(QStringLiteral("Seven plus three"));
-    QTRY_COMPARE(told_.size(), 2);
+    QTRY_COMPARE(told_.size(), Spoken(plain, QString()).size());
     Announce(QStringLiteral("Seven plus three"));
-    const QList<Told> expected{{plain, QStringLiteral("Seven plus three")},
-                               {plain, QString()},
-                               {plain, QStringLiteral("Seven plus three")},
-                               {plain, QString()}};
-    QCOMPARE(ToldUntil(QStringLiteral("end")), expected);
+    QCOMPARE(ToldUntil(QStringLiteral("end")),
+             Spoken(plain, QStringLiteral("Seven plus three")) +
+                 Spoken(plain, QStringLiteral("Seven plus three")));
     // The button itself was never changed.
     QCOMPARE(w.plain->accessibleDescription(), QString());
 }
 
-void AnnouncerTest::OwnDescriptionWaitsForTheFocusToMove() {
+void AnnouncerTest::OwnDescriptionIsKept() {
     Window w;
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.tipped->setFocus();
     const QString tipped = PathOf(w.tipped);
+    if (Announcer::Way() == AnnounceWay::AnnouncementEvent) {
+        // Announced as it is, twice; the button's own description is never touched, so the
+        // screen reader reads it as before.
+        Announce(QStringLiteral("Right!"));
+        QTRY_COMPARE(told_.size(), 1);
+        Announce(QStringLiteral("Right!"));
+        QTRY_COMPARE(told_.size(), 2);
+        w.plain->setFocus();
+        const QList<Told> expected{{tipped, QStringLiteral("Right!")},
+                                   {tipped, QStringLiteral("Right!")}};
+        QCOMPARE(ToldUntil(QStringLiteral("end")), expected);
+        QVERIFY2(std::none_of(described_.begin(), described_.end(),
+                              [&tipped](const Told& t) { return t.path == tipped; }),
+                 "the description of the focused button was changed");
+        QCOMPARE(w.tipped->accessibleDescription(), QString());
+        return;
+    }
     // Giving back "Tip" at once would be spoken: it waits while the button has the focus. A
     // repeat differs by a no-break space, so that it is a change again.
     Announce(QStringLiteral("Right!"));
     QTRY_COMPARE(told_.size(), 1);
     Announce(QStringLiteral("Right!"));
     QTRY_COMPARE(told_.size(), 2);
+    // Nor is it given back as the focus leaves: a screen reader still following the button
+    // would speak it. It comes back as the button takes the focus again.
     w.plain->setFocus();
     const QList<Told> expected{{tipped, QStringLiteral("Right!")},
-                               {tipped, QStringLiteral("Right!\u00A0")},
-                               {tipped, QStringLiteral("Tip")}};
+                               {tipped, QStringLiteral("Right!\u00A0")}};
     QCOMPARE(ToldUntil(QStringLiteral("end")), expected);
+    told_.clear();
+    w.tipped->setFocus();
+    const auto onTipped = [this, &tipped] {
+        return std::find_if(told_.begin(), told_.end(),
+                            [&tipped](const Told& t) { return t.path == tipped; });
+    };
+    QTRY_VERIFY(onTipped() != told_.end());
+    QCOMPARE(onTipped()->description, QStringLiteral("Tip"));
     QCOMPARE(w.tipped->accessibleDescription(), QString());
 }
 
@@ -183,8 +260,7 @@ void AnnouncerTest::TextsOfOnePassGoTogether() {
     Announce(QString());
     QCOMPARE(Announcer::Instance().Pending(), QStringLiteral("Right! Score 120"));
     const QString plain = PathOf(w.plain);
-    const QList<Told> expected{{plain, QStringLiteral("Right! Score 120")}, {plain, QString()}};
-    QCOMPARE(ToldUntil(QStringLiteral("end")), expected);
+    QCOMPARE(ToldUntil(QStringLiteral("end")), Spoken(plain, QStringLiteral("Right! Score 120")));
     QCOMPARE(Announcer::Instance().Pending(), QString());
 }
 
@@ -199,7 +275,7 @@ void AnnouncerTest::TextsWaitForSomethingToFollow() {
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.plain->setFocus();
     QTRY_VERIFY(!told_.isEmpty());
-    QCOMPARE(told_.front().description, QStringLiteral("Hand 1"));
+    QCOMPARE(told_.front(), Told({PathOf(w.plain), QStringLiteral("Hand 1")}));
     QCOMPARE(Announcer::Instance().Pending(), QString());
 }
 
@@ -207,25 +283,6 @@ void AnnouncerTest::TextGoesWithTheBoxThatOpensNext() {
     Window w;
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.plain->setFocus();
-    // What waited and the text go together, as the description of the box that opens; a menu
-    // popping up meanwhile is not that box.
-    Announce(QStringLiteral("Right!"));
-    Announcer::Instance().AnnounceWithNextWindow(QStringLiteral("Game over, total 120."));
-    QMenu menu(&w.window);
-    menu.addAction(QStringLiteral("Item"));
-    menu.popup(w.window.geometry().center());
-    menu.hide();
-    QDialog box(&w.window);
-    box.setAccessibleDescription(QStringLiteral("Own"));
-    box.show();
-    QCOMPARE(box.accessibleDescription(), QStringLiteral("Own. Right! Game over, total 120."));
-    QVERIFY(menu.accessibleDescription().isEmpty());
-    QCOMPARE(Announcer::Instance().Pending(), QString());
-    // The next box carries nothing; nothing is said over the table either (the boxes' own
-    // description changes may be on the bus).
-    QDialog next(&w.window);
-    next.show();
-    QVERIFY(next.accessibleDescription().isEmpty());
     const QString plain = PathOf(w.plain);
     const auto overTheTable = [&plain](const QList<Told>& told) {
         QList<Told> over;
@@ -233,6 +290,41 @@ void AnnouncerTest::TextGoesWithTheBoxThatOpensNext() {
                      [&plain](const Told& t) { return t.path == plain; });
         return over;
     };
+    // What waited and the text go together, with the box that opens; a menu popping up
+    // meanwhile is not that box.
+    Announce(QStringLiteral("Right!"));
+    Announcer::Instance().AnnounceWithNextWindow(QStringLiteral("Game over, total 120."));
+    QMenu menu(&w.window);
+    menu.addAction(QStringLiteral("Item"));
+    menu.popup(w.window.geometry().center());
+    menu.hide();
+    QDialog box(&w.window);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+    box.setAccessibleDescription(QStringLiteral("Own"));
+    box.show();
+    QVERIFY(menu.accessibleDescription().isEmpty());
+    if (Announcer::Way() == AnnounceWay::AnnouncementEvent) {
+        // Announced from inside the box once the box has the focus: the box keeps its own
+        // description, which a screen reader may read in place of the box's text.
+        QCOMPARE(box.accessibleDescription(), QStringLiteral("Own"));
+        Announcer::Instance().Flush();
+        QCOMPARE(Announcer::Instance().Pending(), QStringLiteral("Right! Game over, total 120."));
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        ok->setFocus();
+        QTRY_VERIFY(!told_.isEmpty());
+        QCOMPARE(told_,
+                 QList<Told>({{PathOf(ok), QStringLiteral("Right! Game over, total 120.")}}));
+    } else {
+        // As the description of the box, read as the box is presented.
+        QCOMPARE(box.accessibleDescription(), QStringLiteral("Own. Right! Game over, total 120."));
+    }
+    QCOMPARE(Announcer::Instance().Pending(), QString());
+    // The next box carries nothing; nothing is said over the table either (the boxes' own
+    // description changes may be on the bus, and are no announcements).
+    QDialog next(&w.window);
+    next.show();
+    QVERIFY(next.accessibleDescription().isEmpty());
     QCOMPARE(overTheTable(ToldUntil(QStringLiteral("end"))), QList<Told>{});
     box.hide();
     next.hide();
@@ -243,7 +335,7 @@ void AnnouncerTest::TextGoesWithTheBoxThatOpensNext() {
     w.plain->setFocus();
     told_.clear();
     Announcer::Instance().AnnounceWithNextWindow(QStringLiteral("Hand over."));
-    const QList<Told> expected{{plain, QStringLiteral("Hand over.")}, {plain, QString()}};
+    const QList<Told> expected = Spoken(plain, QStringLiteral("Hand over."));
     QTRY_COMPARE(overTheTable(told_).size(), expected.size());
     QCOMPARE(overTheTable(told_), expected);
 }
