@@ -516,10 +516,13 @@ class Quorix:
         # Read again, a step down and back, each heard before the next: Tab would leave the
         # table for the solutions, and Orca 48 would read a row left at once as it is then,
         # not selected, and keep that for the next time.
+        # Orca 48 says a list that has no current item by its name, its size and its name again.
+        solutions = (r"^Solutions of hand (\d+)"
+                     r"(\.| [Ll]ist with \d+ items?( Solutions of hand \1)?)$")
         self.open_and_close("r", [r"^Game Review dialog Deal %d \(a number you chose\): in "
                                   r"play" % DEAL],
                             "Game review opened and closed in hand %d" % self.hand,
-                            [("Tab", [r"^Solutions of hand \d+(\.| [Ll]ist with \d+ items?)$"])],
+                            [("Tab", [solutions])],
                             focused=hands,
                             look_again=lambda: self.step_and_back(r"^\d+\.$"))
         self.type_formula(solution)

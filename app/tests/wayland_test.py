@@ -173,6 +173,10 @@ class Session:
                 "XDG_RUNTIME_DIR": self.runtime, "LANG": "C.UTF-8"}
         if self.sway_socket:
             full["SWAYSOCK"] = self.sway_socket
+        # A sanitizer build keeps the options its tests run with (no leak check for the toolkit).
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+            if name in os.environ:
+                full[name] = os.environ[name]
         full.update(env)
         prefix = []
         if self.user:
