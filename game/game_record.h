@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quorix {
@@ -58,6 +59,9 @@ struct GameRecord {
     bool finished = false;
     /// The day the game was finished or left.
     Date date;
+    /// For the daily deal, the day whose deal it is (the local date as the game started); none
+    /// for every other game.
+    std::optional<Date> daily;
 
     friend bool operator==(const GameRecord&, const GameRecord&) = default;
 };

@@ -135,6 +135,13 @@ void GameTable::PlayDeal(std::int32_t deal) {
     StartGame(deal, true);
 }
 
+void GameTable::PlayDaily() {
+    const ChangeNotice notice(*this); // the note is rendered with the deal
+    const DailyDay day = DailyDayOf(clock_.Today());
+    StartGame(DailyDeal(day.date), false, day.date);
+    dailyNote_ = day.clamp;
+}
+
 void GameTable::AskForDeal() {
     const std::string entry = dialogs_.CheckedInputBox(
         "Deal number (1 to " + std::to_string(kLastDeal) + "):", "Quorix", "",
@@ -159,12 +166,13 @@ bool GameTable::ReplayDeal(std::int32_t deal) {
     return true;
 }
 
-void GameTable::StartGame(std::int32_t deal, bool chosen) {
+void GameTable::StartGame(std::int32_t deal, bool chosen, std::optional<Date> daily) {
     const ChangeNotice notice(*this);
     LeaveGame();
     game_ = GameRecord{};
     game_.deal = deal;
     game_.chosenDeal = chosen;
+    game_.daily = daily;
     gameInPlay_ = true;
     ShuffleDeck(deck_, random_, deal);
     state_.handNumber = 0;
@@ -581,6 +589,7 @@ void GameTable::PlayCardStartingWith(char16_t digit) {
 
 void GameTable::ShowStatus(std::string text) {
     status_ = std::move(text);
+    dailyNote_ = DailyClamp::None;
 }
 
 void GameTable::Refuse(std::string message) {

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "arith/formula.h"
-#include "game/deck.h"
-#include "game/game_record.h"
 #include "base/media_ports.h"
 #include "base/ports.h"
+#include "game/daily.h"
+#include "game/deck.h"
+#include "game/game_record.h"
 
 #include <array>
 #include <cstdint>
@@ -95,6 +96,10 @@ public:
     /// Starts deal `deal` (1..2147483647) as Game/New would: the player chose it, and the same
     /// number always deals the same ten hands.
     void PlayDeal(std::int32_t deal);
+    /// Game/Daily deal: starts the deal of today's local date, the one every player gets that
+    /// day, scored like any game. A date the daily deals do not reach plays the nearest one's
+    /// deal, and `DailyNote` says which way until the status line next changes.
+    void PlayDaily();
     /// Game/Deal number: asks for a number in an input box and plays that deal; a bad entry
     /// keeps the box open, saying what is wrong, until a good number or Cancel, which does
     /// nothing.
@@ -160,6 +165,11 @@ public:
     std::optional<std::int64_t> ShownScore() const { return shownScore_; }
     /// The status line.
     const std::string& Status() const { return status_; }
+    /// Set while the status line is still the one that a daily deal of a clamped date started
+    /// with, so that the window can say which day's deal it is; None otherwise.
+    DailyClamp DailyNote() const { return dailyNote_; }
+    /// Today's local date, as the clock reports it.
+    Date Today() const { return clock_.Today(); }
     /// Check mark of Options/Background music.
     bool MusicOn() const { return musicOn_; }
     /// Check mark of Options/Sound effects; the effects play exactly while it is set.
@@ -207,7 +217,7 @@ private:
     static constexpr const char* kWrongText = "Wrong, try again!";
 
     void Notify(Refresh refresh);
-    void StartGame(std::int32_t deal, bool chosen);
+    void StartGame(std::int32_t deal, bool chosen, std::optional<Date> daily = std::nullopt);
     void DealNextHand();
     void ResetEntry();
     void SetEntryEnabled(bool enabled);
@@ -255,6 +265,7 @@ private:
     std::optional<int> bonus_;
     std::optional<std::int64_t> shownScore_;
     std::string status_;
+    DailyClamp dailyNote_ = DailyClamp::None;
     bool musicOn_ = true;
     bool soundEffectsOn_ = true;
     bool clockRunning_ = false;

@@ -2,8 +2,8 @@
 // The record of the player's games as JSON lines: writing, reading, appending and emptying.
 #include "record/record_file.h"
 
-#include "topten/topten_file.h"
 #include "base/player_folder.h"
+#include "topten/topten_file.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -220,6 +220,11 @@ std::string EncodeGameLine(const GameRecord& game) {
     object[QStringLiteral("chosen")] = game.chosenDeal;
     object[QStringLiteral("finished")] = game.finished;
     object[QStringLiteral("total")] = static_cast<qint64>(game.total);
+    // Only a daily game has the field: lines without it read as before, and readers that do not
+    // know it read a daily game as the game it is.
+    if (game.daily) {
+        object[QStringLiteral("daily")] = DateText(*game.daily);
+    }
     QJsonArray hands;
     for (const HandRecord& hand : game.hands) {
         hands.append(HandObject(hand));
@@ -264,6 +269,12 @@ DecodedLine DecodeGameLine(std::string_view line) {
     game.chosenDeal = chosen.toBool();
     game.finished = finished.toBool();
     game.total = *total;
+    if (const QJsonValue daily = object.value(QStringLiteral("daily")); !daily.isUndefined()) {
+        game.daily = DateFrom(daily);
+        if (!game.daily) {
+            return decoded;
+        }
+    }
     for (qsizetype i = 0; i < hands.size(); ++i) {
         const auto hand = HandFrom(hands[i]);
         if (!hand) {

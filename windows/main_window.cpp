@@ -2,21 +2,21 @@
 // The main window: layout in twips, menus, and the forwarding of events to the table model.
 #include "windows/main_window.h"
 
-#include "windows/about_window.h"
+#include "base/ports.h"
 #include "game/table.h"
-#include "windows/review_window.h"
-#include "windows/statistics_window.h"
-#include "windows/check_window.h"
-#include "topten/topten_file.h"
-#include "windows/topten_window.h"
 #include "qt/accessible.h"
 #include "qt/announcer.h"
 #include "qt/cardart.h"
 #include "qt/cardimage.h"
 #include "qt/firstpaint.h"
 #include "qt/menukeys.h"
-#include "base/ports.h"
 #include "qt/twips.h"
+#include "topten/topten_file.h"
+#include "windows/about_window.h"
+#include "windows/check_window.h"
+#include "windows/review_window.h"
+#include "windows/statistics_window.h"
+#include "windows/topten_window.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -182,7 +182,12 @@ MainWindow::MainWindow(GameTable& table, Dialogs& dialogs, QWidget* parent)
             area_->repaint();
         }
         if (refresh == Refresh::Later) {
-            Announce(QString::fromStdString(table_.TakeSpeech()));
+            QString speech = QString::fromStdString(table_.TakeSpeech());
+            if (announceDaily_) {
+                announceDaily_ = false;
+                speech = DailyIntro() + QLatin1Char(' ') + speech;
+            }
+            Announce(speech);
         } else if (refresh == Refresh::BeforeDialog) {
             // Read with the box, so that the box cannot cut it off.
             Announcer::Instance().AnnounceWithNextWindow(
@@ -282,6 +287,9 @@ void MainWindow::BuildMenus() {
     game->setObjectName(QStringLiteral("GAME"));
     start_ = game->addAction(QStringLiteral("&New"));
     start_->setObjectName(QStringLiteral("START"));
+    daily_ = game->addAction(tr("Dai&ly deal"));
+    daily_->setObjectName(QStringLiteral("DAILYDEAL"));
+    daily_->setToolTip(tr("The deal of the day: the same for every player on this date"));
     QAction* deal = game->addAction(QStringLiteral("&Deal number..."));
     deal->setObjectName(QStringLiteral("DEALNUMBER"));
     connect(deal, &QAction::triggered, this, [this] { table_.AskForDeal(); });
@@ -362,6 +370,7 @@ void MainWindow::ConnectControls() {
     }
 
     connect(start_, &QAction::triggered, this, [this] { table_.NewGame(); });
+    connect(daily_, &QAction::triggered, this, &MainWindow::PlayDaily);
     // The bonus changes twice a second; a screen-reader user asks for it rather than hears it.
     auto* standing = new QShortcut(QKeySequence(Qt::Key_F2), this);
     standing->setObjectName(QStringLiteral("SpeakStanding"));
@@ -437,7 +446,9 @@ void MainWindow::Render() {
         table_.HandNumber() > 0 ? std::optional<std::int64_t>(table_.HandNumber()) : std::nullopt));
     clockTick_->SetShownText(number(table_.Bonus()));
     totalScore_->SetShownText(number(table_.ShownScore()));
-    statusPanel_->SetShownText(QString::fromStdString(table_.Status()));
+    statusPanel_->SetShownText(table_.DailyNote() != DailyClamp::None
+                                   ? DailyNoteText()
+                                   : QString::fromStdString(table_.Status()));
 
     background_->setChecked(table_.MusicOn());
     soundEffect_->setChecked(table_.SoundEffectsOn());
@@ -449,6 +460,42 @@ void MainWindow::Render() {
             timer1_.stop();
         }
     }
+}
+
+void MainWindow::PlayDaily() {
+    announceDaily_ = true;
+    table_.PlayDaily();
+    announceDaily_ = false;
+}
+
+namespace {
+
+QString DateText(const Date& date) {
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year, 4, 10, QLatin1Char('0'))
+        .arg(date.month, 2, 10, QLatin1Char('0'))
+        .arg(date.day, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString MainWindow::DailyIntro() const {
+    const QString day = DateText(table_.Game().daily.value_or(Date{}));
+    //: %1 is the date whose deal is played, as 2027-01-05
+    QString intro = tr("Daily deal of %1.").arg(day);
+    if (table_.DailyNote() != DailyClamp::None) {
+        intro += QLatin1Char(' ') + DailyNoteText();
+    }
+    return intro;
+}
+
+QString MainWindow::DailyNoteText() const {
+    const QString day = DateText(table_.Game().daily.value_or(Date{}));
+    return table_.DailyNote() == DailyClamp::Before
+               //: %1 is the first date with a daily deal, 2000-01-01
+               ? tr("The clock's date is before %1: this is the daily deal of %1.").arg(day)
+               //: %1 is the last date with a daily deal, 9999-12-31
+               : tr("The clock's date is after %1: this is the daily deal of %1.").arg(day);
 }
 
 void MainWindow::MoveFocus(QWidget* focused) {

@@ -54,6 +54,13 @@ private:
     /// Hides this window while `openDialog` runs its modal window, then shows it again.
     void RunWhileHidden(const std::function<void()>& openDialog);
     void OpenTopTen();
+    /// Game/Daily deal: today's deal, introduced by its day when it is heard.
+    void PlayDaily();
+    /// What is said before the table's own words after Game/Daily deal: the deal's day, and
+    /// which day's deal it is when the clock lies outside the daily dates.
+    QString DailyIntro() const;
+    /// The status line's note for a daily deal of a clamped date.
+    QString DailyNoteText() const;
     /// Keeps the keyboard focus, which was on `focused` before this render, on a sensible
     /// enabled control as the game moves on: the first card after a deal, the next card after
     /// one is played, Erase when the cards went into a wrong formula, Next when a hand ends, the
@@ -104,6 +111,8 @@ private:
     QTimer timer1_{this};
 
     QAction* start_ = nullptr;
+    QAction* daily_ = nullptr;
+    bool announceDaily_ = false;
     QAction* topTen_ = nullptr;
     QAction* exit_ = nullptr;
     QAction* background_ = nullptr;

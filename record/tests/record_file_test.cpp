@@ -105,6 +105,10 @@ void RecordFileTest::aGameComesBackAsItWasWritten() {
     least.hands[0].points = 0;
     least.hands[1].seconds = 0;
     QVERIFY(DecodeGameLine(EncodeGameLine(least)).game == least);
+    // A daily game keeps its day; a game without one comes back without one, as above.
+    GameRecord daily = game;
+    daily.daily = Date{2038, 1, 19};
+    QVERIFY(DecodeGameLine(EncodeGameLine(daily)).game == daily);
 }
 
 void RecordFileTest::linesThatAreNoGame_data() {
@@ -161,6 +165,14 @@ void RecordFileTest::linesThatAreNoGame_data() {
     QTest::newRow("deal beyond the last")
         << Edited("\"deal\":11982", "\"deal\":2147483648") << LineKind::Unreadable;
     QTest::newRow("month 13") << Edited("2026-12-30", "2026-13-30") << LineKind::Unreadable;
+    QTest::newRow("a daily game") << Edited("\"deal\":11982",
+                                            "\"daily\":\"2027-01-05\",\"deal\":11982")
+                                  << LineKind::Game;
+    QTest::newRow("a daily game of month 13")
+        << Edited("\"deal\":11982", "\"daily\":\"2027-13-05\",\"deal\":11982")
+        << LineKind::Unreadable;
+    QTest::newRow("a daily day as a number")
+        << Edited("\"deal\":11982", "\"daily\":20270105,\"deal\":11982") << LineKind::Unreadable;
     QTest::newRow("nine hands") << Edited("{\"ending\":\"notPlayed\"},", "")
                                 << LineKind::Unreadable;
     // JSON holds control characters in a string only escaped; raw, the line is damaged.
