@@ -39,4 +39,38 @@ bool IsDailyReplay(std::span<const GameRecord> games, std::size_t index) {
     return false;
 }
 
+DailyStanding ComputeDailyStanding(std::span<const GameRecord> games, const Date& today) {
+    DailyStanding standing;
+    const std::vector<DailyResult> results = DailyResults(games);
+    const std::int64_t todayNumber = DayNumber(DailyDayOf(today).date);
+    std::int64_t run = 0;
+    std::int64_t previous = 0;
+    for (const DailyResult& result : results) {
+        const std::int64_t day = DayNumber(result.date);
+        run = run > 0 && day == previous + 1 ? run + 1 : 1;
+        previous = day;
+        standing.longestStreak = std::max(standing.longestStreak, run);
+        if (day == todayNumber) {
+            standing.todayTotal = result.total;
+        }
+    }
+    // The last run goes on while it reaches today, or yesterday with today still to play; a
+    // result dated after today (a clock put back) neither starts nor ends it.
+    std::int64_t current = 0;
+    std::int64_t expected = standing.todayTotal ? todayNumber : todayNumber - 1;
+    for (auto result = results.rbegin(); result != results.rend(); ++result) {
+        const std::int64_t day = DayNumber(result->date);
+        if (day > expected) {
+            continue;
+        }
+        if (day != expected) {
+            break;
+        }
+        ++current;
+        --expected;
+    }
+    standing.currentStreak = current;
+    return standing;
+}
+
 } // namespace quorix

@@ -28,4 +28,21 @@ std::vector<DailyResult> DailyResults(std::span<const GameRecord> games);
 /// Whether `games[index]` is a daily game played again after its date already had a result.
 bool IsDailyReplay(std::span<const GameRecord> games, std::size_t index);
 
+/// Where the player stands with the daily deal on a given day.
+struct DailyStanding {
+    /// Today's result; none while today's deal is still to play.
+    std::optional<std::int64_t> todayTotal;
+    /// Consecutive days with a result, up to today, or up to yesterday while today's deal is
+    /// still to play: a missed day ends it.
+    std::int64_t currentStreak = 0;
+    /// The most consecutive days with a result there have ever been.
+    std::int64_t longestStreak = 0;
+};
+
+/// Where the record `games` leaves the player on `today`, the local date as the clock reports
+/// it. Days are the dates of the deals played (the local date as each game started), so a game
+/// finished after midnight, or after the clock moved to another time zone, still counts for
+/// its own day.
+DailyStanding ComputeDailyStanding(std::span<const GameRecord> games, const Date& today);
+
 } // namespace quorix

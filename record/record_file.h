@@ -40,7 +40,8 @@ std::filesystem::path RecordPath();
 
 /// `game` as its line of the record, without the line end: one JSON object holding the
 /// version, the date, the deal and whether it was chosen, whether the game was finished, its
-/// total, for the daily deal the day it belongs to, and each hand's cards, ending, formula, seconds, hints, wrong claims and points.
+/// total, for the daily deal the day it belongs to, and each hand's cards, ending, formula,
+/// seconds, hints, wrong claims and points.
 std::string EncodeGameLine(const GameRecord& game);
 
 /// What one line of the record holds.

@@ -311,7 +311,7 @@ void MainWindow::BuildMenus() {
         RunWhileHidden([this] {
             FormStatistics dialog(RecordPath(),
                                   table_.GameInPlay() ? std::optional(table_.Game()) : std::nullopt,
-                                  this);
+                                  this, table_.Today());
             dialog.exec();
         });
     });

@@ -2,6 +2,8 @@
 // The Game review window on Qt Widgets.
 #include "windows/review_window.h"
 
+#include "record/daily_record.h"
+
 #include "qt/accessible.h"
 #include "qt/twips.h"
 
@@ -93,6 +95,35 @@ QString SummaryText(const std::optional<GameRecord>& game, bool inPlay) {
     return deal + QStringLiteral(": ") + state;
 }
 
+} // namespace
+
+QString FormReview::DailySummary(const GameRecord& game, bool inPlay,
+                                 const std::filesystem::path& record) {
+    const Date day = game.daily.value_or(Date{});
+    const QString date = QStringLiteral("%1-%2-%3")
+                             .arg(day.year, 4, 10, QLatin1Char('0'))
+                             .arg(day.month, 2, 10, QLatin1Char('0'))
+                             .arg(day.day, 2, 10, QLatin1Char('0'));
+    if (inPlay || !game.finished) {
+        //: %1 is the date whose deal it is, as 2027-01-05
+        return tr("The daily deal of %1.").arg(date);
+    }
+    const std::vector<GameRecord> games = ReadRecord(record).games;
+    for (std::size_t i = games.size(); i-- > 0;) {
+        if (games[i] == game) {
+            return IsDailyReplay(games, i)
+                       //: %1 is the date whose deal it is, as 2027-01-05
+                       ? tr("The daily deal of %1, played again: the day's result was in "
+                            "already and stays as it was.")
+                             .arg(date)
+                       : tr("The daily deal of %1: the day's result.").arg(date);
+        }
+    }
+    return tr("The daily deal of %1.").arg(date);
+}
+
+namespace {
+
 QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -138,7 +169,11 @@ FormReview::FormReview(const GameRecord& tableGame, bool inPlay, std::filesystem
         hands_ = ReviewHands(*game_);
     }
 
-    summary_ = new QLabel(SummaryText(game_, inPlay_), this);
+    QString summary = SummaryText(game_, inPlay_);
+    if (game_ && game_->daily) {
+        summary = DailySummary(*game_, inPlay_, record) + QLatin1Char(' ') + summary;
+    }
+    summary_ = new QLabel(summary, this);
     summary_->setObjectName(QStringLiteral("ReviewSummary"));
     if (game_ && game_->chosenDeal) {
         summary_->setToolTip(QString::fromLatin1(kChosenTip));
@@ -168,8 +203,8 @@ FormReview::FormReview(const GameRecord& tableGame, bool inPlay, std::filesystem
 
     // The platform's order of a dialog's buttons, and its Tab order with them.
     auto* buttons = new QDialogButtonBox(this);
-    playAgain_ = buttons->addButton(QStringLiteral("&Play this deal again"),
-                                    QDialogButtonBox::ActionRole);
+    playAgain_ =
+        buttons->addButton(QStringLiteral("&Play this deal again"), QDialogButtonBox::ActionRole);
     playAgain_->setObjectName(QStringLiteral("PlayDealAgain"));
     playAgain_->setAutoDefault(false);
     playAgain_->setEnabled(false);

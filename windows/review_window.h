@@ -44,6 +44,10 @@ public:
     const std::optional<GameRecord>& Game() const { return game_; }
 
 private:
+    /// What the summary says first of a daily game: its day, and once it is over whether it is
+    /// the day's result or a replay, as the record at `record` has it.
+    static QString DailySummary(const GameRecord& game, bool inPlay,
+                                const std::filesystem::path& record);
     void FillHands();
     void ShowSolutions(int row);
     void ReplayDeal();

@@ -2,12 +2,12 @@
 // The Game review and Statistics windows: what they show of a game and of the record, what they
 // hide, Play this deal again, Reset, the keyboard and the names a screen reader reads.
 #include "record/record_file.h"
+#include "record/tests/support.h"
+#include "solver/solutions.h"
 #include "windows/review_window.h"
 #include "windows/statistics_window.h"
-#include "record/tests/support.h"
-#include "windows/totals_chart.h"
-#include "solver/solutions.h"
 #include "windows/tests/find.h"
+#include "windows/totals_chart.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -126,6 +126,8 @@ private slots:
     void statisticsWorkFromTheKeyboard();
     void theChartShowsEveryGameOverARoundAxis();
     void theChartTellsTheGameOfABarPointedAtOrChosen();
+    void statisticsShowTheDailyResultAndTheStreaks();
+    void theReviewOfADailyGameSaysSo();
 };
 
 void RecordWindowsTest::theHandInPlayHidesItsSolutionsAndAnEndedHandShowsThem() {
@@ -485,8 +487,10 @@ void RecordWindowsTest::statisticsShowTheRecordAndItsSkippedLines() {
     QVERIFY2(spoken.startsWith(QLatin1String("Games finished: 2, and 1 left unfinished. Best "
                                              "total: 90000. Mean total: 65000.")),
              qPrintable(spoken));
-    QVERIFY2(spoken.endsWith(QLatin1String("Mean seconds of a solved hand: 2.7.")),
-             qPrintable(spoken));
+    // The daily deal's lines follow the figures.
+    QVERIFY2(
+        spoken.contains(QLatin1String("Mean seconds of a solved hand: 2.7. Today's daily deal:")),
+        qPrintable(spoken));
     auto* chart = Find<TotalsChart>(statistics, "TotalsChart");
     QCOMPARE(chart->Totals(), (std::vector<std::int64_t>{90000, 40001}));
     QVERIFY(chart->accessibleDescription().startsWith(
@@ -667,6 +671,65 @@ void RecordWindowsTest::theChartTellsTheGameOfABarPointedAtOrChosen() {
         QTest::keyClick(&chart, move.key);
         QCOMPARE(chart.CurrentBar(), std::optional<int>(move.bar));
     }
+}
+
+void RecordWindowsTest::statisticsShowTheDailyResultAndTheStreaks() {
+    RecordFolder folder;
+    const auto daily = [](Date day, std::int64_t total) {
+        GameRecord game = GameOfEveryEnding();
+        game.finished = true;
+        game.total = total;
+        game.daily = day;
+        return game;
+    };
+    for (const GameRecord& game :
+         {daily({2027, 1, 1}, 1), daily({2027, 1, 2}, 1), daily({2027, 1, 4}, 120000),
+          daily({2027, 1, 4}, 500000), daily({2027, 1, 5}, 412300)}) {
+        QCOMPARE(AppendGame(game, folder.file()), std::string());
+    }
+    const struct {
+        Date today;
+        const char* result;
+        const char* streak;
+    } views[] = {
+        {{2027, 1, 5}, "412300 points", "2 days"},
+        {{2027, 1, 6}, "still to play", "2 days"},
+        {{2027, 1, 7}, "still to play", "0 days"},
+    };
+    for (const auto& view : views) {
+        FormStatistics statistics(folder.file(), std::nullopt, nullptr, view.today);
+        QCOMPARE(Find<QLabel>(statistics, "DailyToday")->text(), QString::fromLatin1(view.result));
+        QCOMPARE(Find<QLabel>(statistics, "DailyStreak")->text(), QString::fromLatin1(view.streak));
+        QCOMPARE(Find<QLabel>(statistics, "DailyLongestStreak")->text(), QStringLiteral("2 days"));
+        QVERIFY2(statistics.accessibleDescription().contains(
+                     QStringLiteral("Today's daily deal: %1.").arg(QLatin1String(view.result))),
+                 qPrintable(statistics.accessibleDescription()));
+    }
+}
+
+void RecordWindowsTest::theReviewOfADailyGameSaysSo() {
+    RecordFolder folder;
+    GameRecord first = GameOfEveryEnding();
+    first.finished = true;
+    first.daily = Date{2027, 1, 5};
+    GameRecord again = first;
+    again.total = 1;
+    QCOMPARE(AppendGame(first, folder.file()), std::string());
+    QCOMPARE(AppendGame(again, folder.file()), std::string());
+    const auto summary = [&](const GameRecord& game, bool inPlay) {
+        FormReview review(game, inPlay, folder.file());
+        return Find<QLabel>(review, "ReviewSummary")->text();
+    };
+    QVERIFY(summary(first, false)
+                .startsWith(
+                    QStringLiteral("The daily deal of 2027-01-05: the day's result. Deal 11982")));
+    QVERIFY(
+        summary(again, false)
+            .startsWith(QStringLiteral(
+                "The daily deal of 2027-01-05, played again: the day's result was in already")));
+    QVERIFY(summary(first, true).startsWith(QStringLiteral("The daily deal of 2027-01-05. Deal")));
+    // Any other game's summary is as it was.
+    QVERIFY(summary(GameOfEveryEnding(), false).startsWith(QStringLiteral("Deal 11982")));
 }
 
 QTEST_MAIN(RecordWindowsTest)
