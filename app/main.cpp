@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts Quorix: the platform ports, the game table and its main window, nothing else.
-#include "base/paths.h"
-#include "base/random.h"
 #include "game/deck.h"
+#include "windows/main_window.h"
 #include "game/table.h"
 #include "media/lazyaudio.h"
 #include "media/settings.h"
+#include "record/record_file.h"
+#include "qt/topten_speech.h"
+#include "topten/topten_file.h"
 #include "qt/firstpaint.h"
+#include "base/paths.h"
 #include "qt/qtclock.h"
 #include "qt/qtdialogs.h"
-#include "qt/topten_speech.h"
-#include "record/record_file.h"
-#include "topten/topten_file.h"
-#include "windows/main_window.h"
+#include "base/random.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

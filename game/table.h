@@ -4,11 +4,11 @@
 #pragma once
 
 #include "arith/formula.h"
+#include "game/deck.h"
+#include "game/game_record.h"
 #include "base/media_ports.h"
 #include "base/ports.h"
 #include "game/daily.h"
-#include "game/deck.h"
-#include "game/game_record.h"
 
 #include <array>
 #include <cstdint>

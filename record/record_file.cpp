@@ -2,8 +2,8 @@
 // The record of the player's games as JSON lines: writing, reading, appending and emptying.
 #include "record/record_file.h"
 
-#include "base/player_folder.h"
 #include "topten/topten_file.h"
+#include "base/player_folder.h"
 
 #include <QByteArray>
 #include <QJsonArray>

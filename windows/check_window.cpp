@@ -3,10 +3,10 @@
 #include "windows/check_window.h"
 
 #include "arith/numtext.h"
+#include "solver/solver.h"
 #include "qt/accessible.h"
 #include "qt/cardart.h"
 #include "qt/twips.h"
-#include "solver/solver.h"
 
 #include <QFont>
 #include <QLabel>

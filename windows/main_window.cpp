@@ -2,21 +2,21 @@
 // The main window: layout in twips, menus, and the forwarding of events to the table model.
 #include "windows/main_window.h"
 
-#include "base/ports.h"
+#include "windows/about_window.h"
 #include "game/table.h"
+#include "windows/review_window.h"
+#include "windows/statistics_window.h"
+#include "windows/check_window.h"
+#include "topten/topten_file.h"
+#include "windows/topten_window.h"
 #include "qt/accessible.h"
 #include "qt/announcer.h"
 #include "qt/cardart.h"
 #include "qt/cardimage.h"
 #include "qt/firstpaint.h"
 #include "qt/menukeys.h"
+#include "base/ports.h"
 #include "qt/twips.h"
-#include "topten/topten_file.h"
-#include "windows/about_window.h"
-#include "windows/check_window.h"
-#include "windows/review_window.h"
-#include "windows/statistics_window.h"
-#include "windows/topten_window.h"
 
 #include <QActionGroup>
 #include <QApplication>

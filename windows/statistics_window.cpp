@@ -2,13 +2,13 @@
 // The Statistics window on Qt Widgets.
 #include "windows/statistics_window.h"
 
+#include "record/review.h"
+#include "record/statistics.h"
+#include "windows/totals_chart.h"
 #include "qt/accessible.h"
 #include "qt/qtdialogs.h"
 #include "qt/twips.h"
 #include "record/daily_record.h"
-#include "record/review.h"
-#include "record/statistics.h"
-#include "windows/totals_chart.h"
 
 #include <QDate>
 #include <QDialogButtonBox>

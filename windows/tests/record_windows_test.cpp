@@ -2,12 +2,12 @@
 // The Game review and Statistics windows: what they show of a game and of the record, what they
 // hide, Play this deal again, Reset, the keyboard and the names a screen reader reads.
 #include "record/record_file.h"
-#include "record/tests/support.h"
-#include "solver/solutions.h"
 #include "windows/review_window.h"
 #include "windows/statistics_window.h"
-#include "windows/tests/find.h"
+#include "record/tests/support.h"
 #include "windows/totals_chart.h"
+#include "solver/solutions.h"
+#include "windows/tests/find.h"
 
 #include <QAccessible>
 #include <QApplication>
