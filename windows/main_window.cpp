@@ -9,6 +9,7 @@
 #include "windows/check_window.h"
 #include "topten/topten_file.h"
 #include "windows/topten_window.h"
+#include "windows/share_result.h"
 #include "qt/accessible.h"
 #include "qt/announcer.h"
 #include "qt/cardart.h"
@@ -315,6 +316,15 @@ void MainWindow::BuildMenus() {
             dialog.exec();
         });
     });
+    // The daily game's result, to share; enabled once a daily game is over.
+    copyResult_ = game->addAction(tr("&Copy result"));
+    copyResult_->setObjectName(QStringLiteral("COPYRESULT"));
+    copyResult_->setEnabled(false);
+    connect(copyResult_, &QAction::triggered, this, [this] {
+        if (table_.Game().daily && !table_.GameInPlay()) {
+            ShareResult::Copy(table_.Game());
+        }
+    });
     exit_ = game->addAction(QStringLiteral("E&xit"));
     exit_->setObjectName(QStringLiteral("MenuEXIT"));
 
@@ -450,6 +460,7 @@ void MainWindow::Render() {
                                    ? DailyNoteText()
                                    : QString::fromStdString(table_.Status()));
 
+    copyResult_->setEnabled(table_.Game().daily && !table_.GameInPlay());
     background_->setChecked(table_.MusicOn());
     soundEffect_->setChecked(table_.SoundEffectsOn());
 

@@ -112,6 +112,7 @@ private:
 
     QAction* start_ = nullptr;
     QAction* daily_ = nullptr;
+    QAction* copyResult_ = nullptr;
     bool announceDaily_ = false;
     QAction* topTen_ = nullptr;
     QAction* exit_ = nullptr;

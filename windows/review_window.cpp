@@ -3,6 +3,7 @@
 #include "windows/review_window.h"
 
 #include "record/daily_record.h"
+#include "windows/share_result.h"
 
 #include "qt/accessible.h"
 #include "qt/twips.h"
@@ -203,12 +204,26 @@ FormReview::FormReview(const GameRecord& tableGame, bool inPlay, std::filesystem
 
     // The platform's order of a dialog's buttons, and its Tab order with them.
     auto* buttons = new QDialogButtonBox(this);
-    playAgain_ =
-        buttons->addButton(QStringLiteral("&Play this deal again"), QDialogButtonBox::ActionRole);
+    playAgain_ = buttons->addButton(QStringLiteral("&Play this deal again"),
+                                    QDialogButtonBox::ActionRole);
     playAgain_->setObjectName(QStringLiteral("PlayDealAgain"));
     playAgain_->setAutoDefault(false);
     playAgain_->setEnabled(false);
     ShowKeyboardFocus(playAgain_);
+    copyResult_ = buttons->addButton(tr("C&opy result"), QDialogButtonBox::ActionRole);
+    copyResult_->setObjectName(QStringLiteral("CopyResult"));
+    copyResult_->setToolTip(tr("Put the game's result on the clipboard to share it, without "
+                               "its cards"));
+    copyResult_->setAutoDefault(false);
+    ShowKeyboardFocus(copyResult_);
+    // Only a daily game has a result that others can compare; one in play has none yet.
+    copyResult_->setVisible(game_ && game_->daily);
+    copyResult_->setEnabled(game_ && game_->daily && !inPlay_);
+    connect(copyResult_, &QPushButton::clicked, this, [this] {
+        if (game_) {
+            ShareResult::Copy(*game_);
+        }
+    });
     close_ = buttons->addButton(QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
     close_->setObjectName(QStringLiteral("ReviewClose"));
     close_->setAutoDefault(false);

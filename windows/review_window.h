@@ -62,6 +62,8 @@ private:
     QLabel* solutionsLabel_ = nullptr;
     QListWidget* solutions_ = nullptr;
     QPushButton* playAgain_ = nullptr;
+    /// Copy result, for a daily game that is over: "CopyResult".
+    QPushButton* copyResult_ = nullptr;
     QPushButton* close_ = nullptr;
 };
 

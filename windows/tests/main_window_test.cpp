@@ -10,9 +10,12 @@
 #include "record/record_file.h"
 #include "windows/statistics_window.h"
 #include "windows/tests/window_table.h"
+#include "game/daily.h"
+#include "record/share.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
@@ -74,6 +77,7 @@ private slots:
     void betweenHandsTheGameIsStillInPlay();
     void theTableSizeScalesTheWindowsBesideIt();
     void reviewPlaysTheDealAgain();
+    void dailyDealSaysItsDayAndCopiesItsResultOnceOver();
 };
 
 void MainWindowTest::layout_data() {
@@ -757,6 +761,34 @@ void MainWindowTest::reviewPlaysTheDealAgain() {
     QCOMPARE(table.model->Game().deal, 31337);
     QVERIFY(table.model->Game().chosenDeal);
     QCOMPARE(table.Text("handPanel"), QStringLiteral("1"));
+}
+
+void MainWindowTest::dailyDealSaysItsDayAndCopiesItsResultOnceOver() {
+    Table table;
+    table.clock.today = {1970, 1, 1}; // a clock never set: the first daily day's deal
+    auto* copy = table.Find<QAction>("COPYRESULT");
+    QVERIFY(!copy->isEnabled());
+    table.Menu("DAILYDEAL");
+    QCOMPARE(table.model->Game().deal, DailyDeal({2000, 1, 1}));
+    QCOMPARE(table.Text("StatusPanel"),
+             QStringLiteral("The clock's date is before 2000-01-01: this is the daily deal of "
+                            "2000-01-01."));
+    QVERIFY(!copy->isEnabled()); // nothing to share while it is played
+    for (int hand = 1; hand <= kHands; ++hand) {
+        table.model->Solve();
+        table.model->Next();
+    }
+    QVERIFY(!table.model->GameInPlay());
+    QVERIFY(copy->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    copy->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QString::fromStdString(ShareText(table.model->Game())));
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith(
+        QStringLiteral("Quorix daily 2000-01-01: 0\n")));
+    // A game from New has no result to share.
+    table.Menu("START");
+    QVERIFY(!copy->isEnabled());
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -6,11 +6,14 @@
 #include "windows/statistics_window.h"
 #include "record/tests/support.h"
 #include "windows/totals_chart.h"
+#include "record/share.h"
+#include "windows/share_result.h"
 #include "solver/solutions.h"
 #include "windows/tests/find.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -128,6 +131,7 @@ private slots:
     void theChartTellsTheGameOfABarPointedAtOrChosen();
     void statisticsShowTheDailyResultAndTheStreaks();
     void theReviewOfADailyGameSaysSo();
+    void copyResultPutsTheSharedTextOnTheClipboard();
 };
 
 void RecordWindowsTest::theHandInPlayHidesItsSolutionsAndAnEndedHandShowsThem() {
@@ -730,6 +734,30 @@ void RecordWindowsTest::theReviewOfADailyGameSaysSo() {
     QVERIFY(summary(first, true).startsWith(QStringLiteral("The daily deal of 2027-01-05. Deal")));
     // Any other game's summary is as it was.
     QVERIFY(summary(GameOfEveryEnding(), false).startsWith(QStringLiteral("Deal 11982")));
+}
+
+void RecordWindowsTest::copyResultPutsTheSharedTextOnTheClipboard() {
+    RecordFolder folder;
+    GameRecord daily = GameOfEveryEnding(); // left at hand 8
+    daily.daily = Date{2027, 1, 5};
+    QGuiApplication::clipboard()->clear();
+    FormReview review(daily, false, folder.file());
+    auto* copy = Find<QPushButton>(review, "CopyResult");
+    QVERIFY(copy->isEnabled());
+    copy->click();
+    const QString copied = QGuiApplication::clipboard()->text();
+    QCOMPARE(copied, QString::fromStdString(ShareText(daily)));
+    QVERIFY(copied.startsWith(QStringLiteral("Quorix daily 2027-01-05: 140000\n")));
+    // Heard in words: a row of squares reads badly aloud.
+    QCOMPARE(ShareResult::Spoken(daily),
+             QStringLiteral("Result copied: Quorix daily 2027-01-05: 140000. Hands: 1 solved, 1 No "
+                            "Solution rightly, 2 shown by the Solver or hints, 3 passed, 3 not "
+                            "played."));
+    // The game in play has no result yet, and any other game none to share.
+    FormReview inPlay(daily, true, folder.file());
+    QVERIFY(!Find<QPushButton>(inPlay, "CopyResult")->isEnabled());
+    FormReview ordinary(GameOfEveryEnding(), false, folder.file());
+    QVERIFY(!Find<QPushButton>(ordinary, "CopyResult")->isEnabled());
 }
 
 QTEST_MAIN(RecordWindowsTest)
