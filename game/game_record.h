@@ -66,6 +66,19 @@ struct GameRecord {
     friend bool operator==(const GameRecord&, const GameRecord&) = default;
 };
 
+/// One practice hand: never part of a game, never scored.
+struct PracticeRecord {
+    /// The hand's cards, how it ended, its formula, seconds, hints and wrong claims; its
+    /// points are always 0.
+    HandRecord hand;
+    /// The difficulty asked for: 1..5, or 0 for any.
+    int difficulty = 0;
+    /// The day it was played.
+    Date date;
+
+    friend bool operator==(const PracticeRecord&, const PracticeRecord&) = default;
+};
+
 /// Where the table reports a game as it is played: the review of the game and the player's
 /// record listen here, so the rules need no toolkit.
 class GameLog {
@@ -76,6 +89,9 @@ public:
     /// `game` is over: its tenth hand ended (`finished`), or it was left during play by a new
     /// game or by closing the window.
     virtual void GameEnded(const GameRecord& game) = 0;
+    /// A practice hand has ended (solved, claimed, shown, or passed with Next); a log that
+    /// keeps no practice ignores it.
+    virtual void PracticeHandEnded(const PracticeRecord& practice) { (void)practice; }
 };
 
 /// A log that keeps nothing, for a table nobody reviews.

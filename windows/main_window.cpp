@@ -9,7 +9,6 @@
 #include "windows/check_window.h"
 #include "topten/topten_file.h"
 #include "windows/topten_window.h"
-#include "windows/share_result.h"
 #include "qt/accessible.h"
 #include "qt/announcer.h"
 #include "qt/cardart.h"
@@ -18,6 +17,8 @@
 #include "qt/menukeys.h"
 #include "base/ports.h"
 #include "qt/twips.h"
+#include "windows/share_result.h"
+#include "windows/practice_window.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -188,7 +189,14 @@ MainWindow::MainWindow(GameTable& table, Dialogs& dialogs, QWidget* parent)
                 announceDaily_ = false;
                 speech = DailyIntro() + QLatin1Char(' ') + speech;
             }
-            Announce(speech);
+            if (PracticeHandToShow()) {
+                // Read with the solutions' window, which would cut it off over the table.
+                practiceShown_ = table_.Deals();
+                Announcer::Instance().AnnounceWithNextWindow(speech);
+                QTimer::singleShot(0, this, &MainWindow::ShowPracticeSolutions);
+            } else {
+                Announce(speech);
+            }
         } else if (refresh == Refresh::BeforeDialog) {
             // Read with the box, so that the box cannot cut it off.
             Announcer::Instance().AnnounceWithNextWindow(
@@ -291,6 +299,18 @@ void MainWindow::BuildMenus() {
     daily_ = game->addAction(tr("Dai&ly deal"));
     daily_->setObjectName(QStringLiteral("DAILYDEAL"));
     daily_->setToolTip(tr("The deal of the day: the same for every player on this date"));
+    // Single hands of a chosen difficulty, never scored.
+    QMenu* practice = game->addMenu(tr("&Practice"));
+    practice->setObjectName(QStringLiteral("PRACTICE"));
+    for (int difficulty = kAnyDifficulty; difficulty <= kHardestDifficulty; ++difficulty) {
+        static const char* const kCaptions[] = {
+            QT_TR_NOOP("&Any difficulty"), QT_TR_NOOP("&1 (easy)"), QT_TR_NOOP("&2"),
+            QT_TR_NOOP("&3"),              QT_TR_NOOP("&4"),        QT_TR_NOOP("&5 (hard)")};
+        QAction* level = practice->addAction(tr(kCaptions[difficulty]));
+        level->setObjectName(QStringLiteral("PRACTICE%1").arg(difficulty));
+        connect(level, &QAction::triggered, this,
+                [this, difficulty] { table_.StartPractice(difficulty); });
+    }
     QAction* deal = game->addAction(QStringLiteral("&Deal number..."));
     deal->setObjectName(QStringLiteral("DEALNUMBER"));
     connect(deal, &QAction::triggered, this, [this] { table_.AskForDeal(); });
@@ -470,6 +490,27 @@ void MainWindow::Render() {
         } else {
             timer1_.stop();
         }
+    }
+}
+
+bool MainWindow::PracticeHandToShow() const {
+    return table_.Practising() && table_.PracticeHand().ending != HandEnding::InPlay &&
+           table_.PracticeHand().ending != HandEnding::NotPlayed &&
+           practiceShown_ != table_.Deals();
+}
+
+void MainWindow::ShowPracticeSolutions() {
+    if (!table_.Practising()) {
+        return;
+    }
+    bool next = false;
+    RunWhileHidden([this, &next] {
+        FormPractice dialog(table_.PracticeHand(), table_.PracticeDifficulty(), this);
+        dialog.exec();
+        next = dialog.NextAsked();
+    });
+    if (next) {
+        table_.Next();
     }
 }
 

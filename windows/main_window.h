@@ -56,6 +56,11 @@ private:
     void OpenTopTen();
     /// Game/Daily deal: today's deal, introduced by its day when it is heard.
     void PlayDaily();
+    /// Whether a practice hand has just ended whose solutions have not been shown yet.
+    bool PracticeHandToShow() const;
+    /// Shows the solutions of the practice hand that has just ended, and deals the next one
+    /// when the player asks.
+    void ShowPracticeSolutions();
     /// What is said before the table's own words after Game/Daily deal: the deal's day, and
     /// which day's deal it is when the clock lies outside the daily dates.
     QString DailyIntro() const;
@@ -113,6 +118,8 @@ private:
     QAction* start_ = nullptr;
     QAction* daily_ = nullptr;
     QAction* copyResult_ = nullptr;
+    /// The deal count when the solutions of a practice hand were last shown.
+    std::uint64_t practiceShown_ = 0;
     bool announceDaily_ = false;
     QAction* topTen_ = nullptr;
     QAction* exit_ = nullptr;

@@ -336,12 +336,16 @@ void FormReview::ShowSolutions(int row) {
             "This hand is on the table: its solutions are shown once it has ended.")));
         return;
     }
+    ListSolutions(solutions_, reviewed);
+}
+
+void FormReview::ListSolutions(QListWidget* list, const ReviewedHand& reviewed) {
     const HandRecord& hand = reviewed.hand;
     if (reviewed.solutions.empty()) {
         const bool claimed = hand.ending == HandEnding::NoSolutionRight;
-        solutions_->addItem(Line(claimed ? QStringLiteral("No solution! (as you claimed)")
-                                         : QStringLiteral("No solution!"),
-                                 claimed, solutions_->font()));
+        list->addItem(Line(claimed ? QStringLiteral("No solution! (as you claimed)")
+                                   : QStringLiteral("No solution!"),
+                           claimed, list->font()));
         return;
     }
     // The keyboard starts on the player's own solution, or the one shown; nothing is
@@ -364,17 +368,17 @@ void FormReview::ShowSolutions(int row) {
                         ? QStringLiteral(" (shown by the Solver)")
                         : QStringLiteral(" (shown by the hints)");
         }
-        solutions_->addItem(Line(text, yours, solutions_->font()));
+        list->addItem(Line(text, yours, list->font()));
     }
     if (hand.ending == HandEnding::Solved && !reviewed.playersSolution) {
         // The game accepts a formula that passes through a value below zero; no listed
         // solution does, so the player's own is told apart.
-        solutions_->addItem(Line(QStringLiteral("Yours, %1=24, passes through a value below "
-                                                "zero and is none of these")
-                                     .arg(BareFormula(hand.formula)),
-                                 true, solutions_->font()));
+        list->addItem(Line(QStringLiteral("Yours, %1=24, passes through a value below "
+                                          "zero and is none of these")
+                               .arg(BareFormula(hand.formula)),
+                           true, list->font()));
     }
-    solutions_->setCurrentRow(start, QItemSelectionModel::NoUpdate);
+    list->setCurrentRow(start, QItemSelectionModel::NoUpdate);
 }
 
 void FormReview::ReplayDeal() {

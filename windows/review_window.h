@@ -40,6 +40,11 @@ public:
     /// is set, and for a game recorded without a number, the button is disabled.
     void SetReplay(std::function<bool(std::int32_t)> replay);
 
+    /// Lists every distinct solution of `reviewed`, a hand that has ended, in `list`, the
+    /// player's own marked and the one shown named, as the review lists them, with the keyboard
+    /// on the marked one.
+    static void ListSolutions(QListWidget* list, const ReviewedHand& reviewed);
+
     /// The game shown; none when nothing has been played or recorded.
     const std::optional<GameRecord>& Game() const { return game_; }
 

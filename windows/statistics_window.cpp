@@ -150,6 +150,7 @@ FormStatistics::FormStatistics(std::filesystem::path record, std::optional<GameR
         {"DailyToday", tr("Today's daily deal")},
         {"DailyStreak", tr("Daily streak")},
         {"DailyLongestStreak", tr("Longest daily streak")},
+        {"PracticeHands", tr("Practice hands")},
     };
     for (const auto& [name, caption] : dailyLines) {
         auto* value = new AnnouncedLabel(caption, this);
@@ -210,9 +211,19 @@ void FormStatistics::Refresh() {
         Days(daily.currentStreak),
         Days(daily.longestStreak),
     };
+    const PracticeContents practice = ReadPractice(PracticePath(record_));
+    const PracticeStatistics practised = ComputePracticeStatistics(practice.hands);
+    //: practice hands played, then those solved and those rightly claimed to have no solution
+    const QString practiceText = practised.hands == 0
+                                     ? tr("none yet")
+                                     : tr("%1, %2 solved, %3 No Solution rightly")
+                                           .arg(practised.hands)
+                                           .arg(practised.solved)
+                                           .arg(practised.rightClaims);
+    const QString allTexts[] = {dailyTexts[0], dailyTexts[1], dailyTexts[2], practiceText};
     for (std::size_t i = 0; i < dailyValues_.size(); ++i) {
-        dailyValues_[i].second->SetShownText(dailyTexts[i]);
-        spoken << QStringLiteral("%1: %2.").arg(dailyValues_[i].first, dailyTexts[i]);
+        dailyValues_[i].second->SetShownText(allTexts[i]);
+        spoken << QStringLiteral("%1: %2.").arg(dailyValues_[i].first, allTexts[i]);
     }
     // The figures cannot take the focus; a screen reader reads the window's description as
     // the window opens, so that is where they are said.
@@ -238,7 +249,10 @@ void FormStatistics::ConfirmReset() {
     if (box.exec() != QMessageBox::Yes) {
         return;
     }
-    const std::string error = ResetRecord(record_);
+    std::string error = ResetRecord(record_);
+    if (error.empty()) {
+        error = ResetRecord(PracticePath(record_));
+    }
     if (!error.empty()) {
         ShowMessageBox(
             this,

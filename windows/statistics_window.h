@@ -30,7 +30,8 @@ class FormStatistics : public QDialog {
 public:
     /// Builds the window from the record at `record` and, when a game is in play, from the
     /// hands of `inPlay` so far, which the record holds only once the game ends.
-    /// The daily deal's lines ("DailyToday", "DailyStreak", "DailyLongestStreak") stand as on
+    /// After the figures come the daily deal's lines ("DailyToday", "DailyStreak",
+    /// "DailyLongestStreak") and the practice hands ("PracticeHands"); the daily lines stand as on
     /// `today`, the local date of the game's clock (the system's date when none is given).
     explicit FormStatistics(std::filesystem::path record = RecordPath(),
                             std::optional<GameRecord> inPlay = std::nullopt,

@@ -15,14 +15,21 @@ TEST(ShareText, ADailyGameIsItsDayTotalAndOneSymbolAHand) {
     game.date = {2027, 1, 6};
     game.total = 412300;
     game.finished = true;
-    const HandEnding endings[kHands] = {
-        HandEnding::Solved,        HandEnding::NoSolutionRight, HandEnding::SolverShown,
-        HandEnding::HintsToTheEnd, HandEnding::Passed,          HandEnding::Solved,
-        HandEnding::Solved,        HandEnding::Solved,          HandEnding::Passed,
-        HandEnding::Solved};
-    const char* formulas[kHands] = {"1x2x3x4 = 24", "No solution!", "((4+6)-2)x3=24",
-                                    "(5-(8-7))x6=24", "(", "7x3+3 = 24", "6x4 = 24",
-                                    "8x3 = 24", "", "10+10+2+2 = 24"};
+    const HandEnding endings[kHands] = {HandEnding::Solved,      HandEnding::NoSolutionRight,
+                                        HandEnding::SolverShown, HandEnding::HintsToTheEnd,
+                                        HandEnding::Passed,      HandEnding::Solved,
+                                        HandEnding::Solved,      HandEnding::Solved,
+                                        HandEnding::Passed,      HandEnding::Solved};
+    const char* formulas[kHands] = {"1x2x3x4 = 24",
+                                    "No solution!",
+                                    "((4+6)-2)x3=24",
+                                    "(5-(8-7))x6=24",
+                                    "(",
+                                    "7x3+3 = 24",
+                                    "6x4 = 24",
+                                    "8x3 = 24",
+                                    "",
+                                    "10+10+2+2 = 24"};
     for (int i = 0; i < kHands; ++i) {
         game.hands[static_cast<std::size_t>(i)].ending = endings[i];
         game.hands[static_cast<std::size_t>(i)].formula = formulas[i];
@@ -49,9 +56,10 @@ TEST(ShareText, ADailyGameIsItsDayTotalAndOneSymbolAHand) {
     for (int i = 3; i < kHands; ++i) {
         left.hands[static_cast<std::size_t>(i)].ending = HandEnding::NotPlayed;
     }
-    EXPECT_EQ(ShareText(left), "Quorix daily 2027-01-05: 70000\n"
-                               "\xF0\x9F\x9F\xA9\xF0\x9F\x9F\xA6\xE2\xAC\x9B\xE2\xAC\x9B\xE2\xAC\x9B"
-                               "\xE2\xAC\x9B\xE2\xAC\x9B\xE2\xAC\x9B\xE2\xAC\x9B\xE2\xAC\x9B");
+    EXPECT_EQ(ShareText(left),
+              "Quorix daily 2027-01-05: 70000\n"
+              "\xF0\x9F\x9F\xA9\xF0\x9F\x9F\xA6\xE2\xAC\x9B\xE2\xAC\x9B\xE2\xAC\x9B"
+              "\xE2\xAC\x9B\xE2\xAC\x9B\xE2\xAC\x9B\xE2\xAC\x9B\xE2\xAC\x9B");
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QClipboard>
 #include <QDialog>
 #include <QFrame>
@@ -78,6 +79,7 @@ private slots:
     void theTableSizeScalesTheWindowsBesideIt();
     void reviewPlaysTheDealAgain();
     void dailyDealSaysItsDayAndCopiesItsResultOnceOver();
+    void aPracticeHandListsItsSolutionsThenNextDealsAnother();
 };
 
 void MainWindowTest::layout_data() {
@@ -789,6 +791,55 @@ void MainWindowTest::dailyDealSaysItsDayAndCopiesItsResultOnceOver() {
     // A game from New has no result to share.
     table.Menu("START");
     QVERIFY(!copy->isEnabled());
+}
+
+void MainWindowTest::aPracticeHandListsItsSolutionsThenNextDealsAnother() {
+    Table table;
+    table.DealHand(2); // a game in play is left for practice without a question
+    table.Menu("PRACTICE2");
+    QVERIFY(table.model->Practising());
+    QVERIFY(table.dialogs.asked.empty());
+    QCOMPARE(table.Text("ClockTick"), QString()); // nothing runs down: nothing is scored
+    QCOMPARE(table.Text("TotalScore"), QString());
+    const std::uint64_t deals = table.model->Deals();
+    QString summary;
+    QStringList lines;
+    bool answered = false;
+    auto* poll = new QTimer(table.window.get());
+    poll->setInterval(5);
+    connect(poll, &QTimer::timeout, [&] {
+        auto* practice = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (practice == nullptr || practice->objectName() != QLatin1String("FormPractice")) {
+            return;
+        }
+        poll->stop();
+        summary = practice->findChild<QLabel*>(QStringLiteral("PracticeSummary"))->text();
+        const auto* list = practice->findChild<QListWidget*>(QStringLiteral("PracticeSolutions"));
+        for (int i = 0; i < list->count(); ++i) {
+            lines << list->item(i)->text();
+        }
+        QVERIFY(practice->findChild<QPushButton*>(QStringLiteral("PracticeNext"))->hasFocus() ||
+                list->hasFocus());
+        practice->findChild<QPushButton*>(QStringLiteral("PracticeNext"))->click();
+        answered = true;
+    });
+    poll->start();
+    table.Click("ActionCtrl2"); // the Solver ends the hand
+    QTRY_VERIFY(answered);
+    QTRY_COMPARE(table.model->Deals(), deals + 1);
+    QVERIFY2(summary.startsWith(QStringLiteral("Practice hand ")), qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral("(difficulty 2): shown by the Solver.")),
+             qPrintable(summary));
+    // Difficulty 2 has three or four whole-number solutions, the Solver's among them.
+    QVERIFY2(lines.size() >= 3, qPrintable(lines.join(QLatin1Char('|'))));
+    QCOMPARE(lines.filter(QStringLiteral("(shown by the Solver)")).size(), 1);
+    QVERIFY(table.model->EntryEnabled());
+    QVERIFY(table.model->Practising());
+    QVERIFY(table.topTen.totals.empty());
+    // Game/New leaves practice without a question.
+    table.Menu("START");
+    QVERIFY(!table.model->Practising());
+    QVERIFY(table.dialogs.asked.empty());
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -6,10 +6,10 @@
 #include "windows/statistics_window.h"
 #include "record/tests/support.h"
 #include "windows/totals_chart.h"
-#include "record/share.h"
-#include "windows/share_result.h"
 #include "solver/solutions.h"
 #include "windows/tests/find.h"
+#include "record/share.h"
+#include "windows/share_result.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -700,8 +700,21 @@ void RecordWindowsTest::statisticsShowTheDailyResultAndTheStreaks() {
         {{2027, 1, 6}, "still to play", "2 days"},
         {{2027, 1, 7}, "still to play", "0 days"},
     };
+    PracticeRecord practice;
+    practice.hand = GameOfEveryEnding().hands[1]; // No Solution, rightly
+    practice.hand.points = 0;
+    QCOMPARE(AppendPractice(practice, PracticePath(folder.file())), std::string());
+    practice.hand = GameOfEveryEnding().hands[0]; // solved
+    practice.hand.points = 0;
+    QCOMPARE(AppendPractice(practice, PracticePath(folder.file())), std::string());
+    QCOMPARE(AppendPractice(practice, PracticePath(folder.file())), std::string());
     for (const auto& view : views) {
         FormStatistics statistics(folder.file(), std::nullopt, nullptr, view.today);
+        // Practice hands on a line of their own; the games' figures never count them.
+        QCOMPARE(Find<QLabel>(statistics, "PracticeHands")->text(),
+                 QStringLiteral("3, 2 solved, 1 No Solution rightly"));
+        QCOMPARE(Find<QLabel>(statistics, "GamesFinished")->text(), QStringLiteral("5"));
+        QCOMPARE(Find<QLabel>(statistics, "HandsSolved")->text(), QStringLiteral("5"));
         QCOMPARE(Find<QLabel>(statistics, "DailyToday")->text(), QString::fromLatin1(view.result));
         QCOMPARE(Find<QLabel>(statistics, "DailyStreak")->text(), QString::fromLatin1(view.streak));
         QCOMPARE(Find<QLabel>(statistics, "DailyLongestStreak")->text(), QStringLiteral("2 days"));
