@@ -187,6 +187,9 @@ void GameTable::StartPractice(int difficulty) {
     }
     const ChangeNotice notice(*this);
     LeaveGame();
+    // Its own sequence: after a numbered deal the shared one would deal the same practice
+    // hands to everyone who played it.
+    random_.SeedFromClock();
     practising_ = true;
     practiceDifficulty_ = difficulty;
     DealPracticeHand();

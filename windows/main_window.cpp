@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace quorix {
 namespace {
@@ -191,8 +192,10 @@ MainWindow::MainWindow(GameTable& table, Dialogs& dialogs, QWidget* parent)
             }
             if (PracticeHandToShow()) {
                 // Read with the solutions' window, which would cut it off over the table.
+                // Read as the window opens, with its own words: said over the table, it would
+                // be cut off by the window.
                 practiceShown_ = table_.Deals();
-                Announcer::Instance().AnnounceWithNextWindow(speech);
+                practiceSpeech_ = speech;
                 QTimer::singleShot(0, this, &MainWindow::ShowPracticeSolutions);
             } else {
                 Announce(speech);
@@ -505,7 +508,8 @@ void MainWindow::ShowPracticeSolutions() {
     }
     bool next = false;
     RunWhileHidden([this, &next] {
-        FormPractice dialog(table_.PracticeHand(), table_.PracticeDifficulty(), this);
+        FormPractice dialog(table_.PracticeHand(), table_.PracticeDifficulty(),
+                            std::exchange(practiceSpeech_, QString()), this);
         dialog.exec();
         next = dialog.NextAsked();
     });

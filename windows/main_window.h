@@ -120,6 +120,8 @@ private:
     QAction* copyResult_ = nullptr;
     /// The deal count when the solutions of a practice hand were last shown.
     std::uint64_t practiceShown_ = 0;
+    /// What the table said as the practice hand ended, for its solutions' window to say.
+    QString practiceSpeech_;
     bool announceDaily_ = false;
     QAction* topTen_ = nullptr;
     QAction* exit_ = nullptr;

@@ -35,7 +35,8 @@ QString EndingWords(HandEnding ending) {
 
 } // namespace
 
-FormPractice::FormPractice(const HandRecord& hand, int difficulty, QWidget* parent)
+FormPractice::FormPractice(const HandRecord& hand, int difficulty, const QString& verdict,
+                           QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("FormPractice"));
     setWindowTitle(tr("Practice"));
@@ -86,8 +87,8 @@ FormPractice::FormPractice(const HandRecord& hand, int difficulty, QWidget* pare
     layout->addWidget(label);
     layout->addWidget(solutions_, 1);
     layout->addWidget(buttons);
-    // Read as the window opens, before the focus lands on the list.
-    setAccessibleDescription(summary_->text());
+    // A screen reader reads the summary with the window's name as it opens, then this.
+    setAccessibleDescription(verdict);
     solutions_->setFocus();
     resize(ScaledPixels(6000), sizeHint().height());
 }

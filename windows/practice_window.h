@@ -20,8 +20,11 @@ class FormPractice : public QDialog {
     Q_OBJECT
 
 public:
-    /// Shows `hand`, a practice hand of the difficulty asked for (`difficulty`, 0 for any).
-    FormPractice(const HandRecord& hand, int difficulty, QWidget* parent = nullptr);
+    /// Shows `hand`, a practice hand of the difficulty asked for (`difficulty`, 0 for any);
+    /// a screen reader hears the summary and then `verdict` (what the table said as the hand
+    /// ended) as the window opens.
+    FormPractice(const HandRecord& hand, int difficulty, const QString& verdict = QString(),
+                 QWidget* parent = nullptr);
 
     /// Whether the player asked for the next hand.
     bool NextAsked() const { return nextAsked_; }
