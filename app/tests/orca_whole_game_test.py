@@ -741,9 +741,11 @@ def play_daily_and_practice(table, quorix):
             for key in keys:
                 orca.press(key)
     # Heard with the window that lists every solution: the verdict, and no score.
-    heard = orca.expect_all([r"^Practice dialog Practice hand [\d ]+ \(any difficulty\): .* "
-                             r"Distinct solutions: \d+\.$",
-                             r"^(.* = 24\. |No solution! )Right! Practice hand over\.$"],
+    # The verdict is in the summary read with the window's name; the table's own words for it
+    # follow as the window's description, which a loaded Orca may pass over.
+    heard = orca.expect_all([r"^Practice dialog Practice hand [\d ]+ \(any difficulty\): "
+                             r"(solved with your formula|No Solution claimed, rightly)\. "
+                             r"Distinct solutions: \d+\.$"],
                             start=start)
     if any("score" in u.text.lower() for u in heard):
         raise Failure("a practice hand was scored: %s" % [u.text for u in heard])
