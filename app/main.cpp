@@ -57,6 +57,11 @@ void DescribeArguments(QCommandLineParser& parser) {
                        "always deals the same ten hands, so a game can be played again or\n"
                        "shared. Game/Deal number does the same from the menu."),
         QStringLiteral("N")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("daily"),
+        QStringLiteral("Starts with the daily deal on the table: the deal of today's local\n"
+                       "date, the same for every player that day. Game/Daily deal does the\n"
+                       "same from the menu.")));
 }
 
 /// The deal that `--deal N` or `--deal=N` asks for, read before the window system opens so that
@@ -87,6 +92,31 @@ std::optional<std::int32_t> RequestedDeal(int argc, char* argv[]) {
     return deal;
 }
 
+/// Whether the command line asks for the daily deal with `--daily`. Exits with status 1 and a
+/// one-line message when it is given a value, or together with `--deal`.
+bool RequestedDaily(int argc, char* argv[]) {
+    bool daily = false;
+    bool deal = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--deal" || argument.starts_with("--deal=")) {
+            deal = true;
+            i += argument == "--deal" ? 1 : 0; // its number is no argument of ours
+        } else if (argument.starts_with("--daily=") ||
+                   (argument == "--daily" && i + 1 < argc && argv[i + 1][0] != '-')) {
+            std::fprintf(stderr, "quorix: --daily takes no value: it plays today's deal\n");
+            std::exit(1);
+        } else if (argument == "--daily") {
+            daily = true;
+        }
+    }
+    if (daily && deal) {
+        std::fprintf(stderr, "quorix: --daily and --deal cannot be used together\n");
+        std::exit(1);
+    }
+    return daily;
+}
+
 /// Whether the command line asks for the help or the version text.
 bool AsksForHelpOrVersion(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
@@ -101,8 +131,8 @@ bool AsksForHelpOrVersion(int argc, char* argv[]) {
 
 } // namespace
 
-/// Takes --deal N (Qt's standard options still apply); --help and --version answer and end the
-/// program.
+/// Takes --deal N or --daily (Qt's standard options still apply); --help and --version answer and
+/// end the program.
 int main(int argc, char* argv[]) {
     // First, before the toolkit's first warning. The sound library is told to leave the
     // signals alone (media/audio.cpp), so nothing undoes it.
@@ -122,6 +152,7 @@ int main(int argc, char* argv[]) {
     }
 
     const std::optional<std::int32_t> deal = RequestedDeal(argc, argv);
+    const bool daily = RequestedDaily(argc, argv);
 
     // A file-size limit must cost a write, not the game.
     quorix::IgnoreFileSizeSignal();
@@ -157,6 +188,15 @@ int main(int argc, char* argv[]) {
     dialogs.SetParent(&window);
     if (deal) {
         table.PlayDeal(*deal); // on the table in the first frame
+    } else if (daily) {
+        table.PlayDaily();
+        if (table.DailyNote() != quorix::DailyClamp::None && table.Game().daily) {
+            const quorix::Date day = *table.Game().daily;
+            std::fprintf(stderr,
+                         "quorix: the clock's date is %s %04d-%02d-%02d: playing that day's deal\n",
+                         table.DailyNote() == quorix::DailyClamp::Before ? "before" : "after",
+                         day.year, day.month, day.day);
+        }
     }
     quorix::AfterFirstPaint(&window, [&audio] { audio.LoadWhenMusicPlays(); });
     // Watched after the load: the last filter installed sees the paint first, so the measuring

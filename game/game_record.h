@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quorix {
@@ -58,8 +59,24 @@ struct GameRecord {
     bool finished = false;
     /// The day the game was finished or left.
     Date date;
+    /// For the daily deal, the day whose deal it is (the local date as the game started); none
+    /// for every other game.
+    std::optional<Date> daily;
 
     friend bool operator==(const GameRecord&, const GameRecord&) = default;
+};
+
+/// One practice hand: never part of a game, never scored.
+struct PracticeRecord {
+    /// The hand's cards, how it ended, its formula, seconds, hints and wrong claims; its
+    /// points are always 0.
+    HandRecord hand;
+    /// The difficulty asked for: 1..5, or 0 for any.
+    int difficulty = 0;
+    /// The day it was played.
+    Date date;
+
+    friend bool operator==(const PracticeRecord&, const PracticeRecord&) = default;
 };
 
 /// Where the table reports a game as it is played: the review of the game and the player's
@@ -72,6 +89,9 @@ public:
     /// `game` is over: its tenth hand ended (`finished`), or it was left during play by a new
     /// game or by closing the window.
     virtual void GameEnded(const GameRecord& game) = 0;
+    /// A practice hand has ended (solved, claimed, shown, or passed with Next); a log that
+    /// keeps no practice ignores it.
+    virtual void PracticeHandEnded(const PracticeRecord& practice) { (void)practice; }
 };
 
 /// A log that keeps nothing, for a table nobody reviews.

@@ -22,7 +22,7 @@ void GameTable::Hint() {
     const ChangeNotice notice(*this);
     speech_.intro = "Hint:";
     const std::optional<quorix::Formula> solution = SolveCurrentHand();
-    HandRecord& record = game_.hands[static_cast<std::size_t>(state_.handNumber - 1)];
+    HandRecord& record = Current().hands[static_cast<std::size_t>(state_.handNumber - 1)];
     if (!solution) {
         // Nothing to reveal piece by piece: the hand ends, free of any time penalty.
         ++record.hints;
@@ -80,7 +80,7 @@ void GameTable::ClaimNoSolution() {
     if (!solution) {
         EndHand(SolutionText(solution), HandEnding::NoSolutionRight);
     } else {
-        ++game_.hands[static_cast<std::size_t>(state_.handNumber - 1)].wrongClaims;
+        ++Current().hands[static_cast<std::size_t>(state_.handNumber - 1)].wrongClaims;
         Play(Sound::Bad);
         ShowStatus(kWrongText);
         speech_.messages.push_back(kWrongText);

@@ -135,6 +135,13 @@ void GameTable::PlayDeal(std::int32_t deal) {
     StartGame(deal, true);
 }
 
+void GameTable::PlayDaily() {
+    const ChangeNotice notice(*this); // the note is rendered with the deal
+    const DailyDay day = DailyDayOf(clock_.Today());
+    StartGame(DailyDeal(day.date), false, day.date);
+    dailyNote_ = day.clamp;
+}
+
 void GameTable::AskForDeal() {
     const std::string entry = dialogs_.CheckedInputBox(
         "Deal number (1 to " + std::to_string(kLastDeal) + "):", "Quorix", "",
@@ -159,17 +166,60 @@ bool GameTable::ReplayDeal(std::int32_t deal) {
     return true;
 }
 
-void GameTable::StartGame(std::int32_t deal, bool chosen) {
+void GameTable::StartGame(std::int32_t deal, bool chosen, std::optional<Date> daily) {
     const ChangeNotice notice(*this);
+    StopPractice();
     LeaveGame();
     game_ = GameRecord{};
     game_.deal = deal;
     game_.chosenDeal = chosen;
+    game_.daily = daily;
     gameInPlay_ = true;
     ShuffleDeck(deck_, random_, deal);
     state_.handNumber = 0;
     DealNextHand();
     StartHandClock(true);
+}
+
+void GameTable::StartPractice(int difficulty) {
+    if (PracticeSets(difficulty).empty()) {
+        return;
+    }
+    const ChangeNotice notice(*this);
+    LeaveGame();
+    // Its own sequence: after a numbered deal the shared one would deal the same practice
+    // hands to everyone who played it.
+    random_.SeedFromClock();
+    practising_ = true;
+    practiceDifficulty_ = difficulty;
+    DealPracticeHand();
+}
+
+void GameTable::DealPracticeHand() {
+    const std::array<CardIndex, kPositions> cards =
+        DrawPracticeHand(PracticeSets(practiceDifficulty_), random_);
+    deck_ = Deck{};
+    for (int k = 0; k < kPositions; ++k) {
+        deck_.At(1, k + 1) = cards[static_cast<std::size_t>(k)];
+    }
+    practice_ = GameRecord{};
+    state_.handNumber = 0;
+    DealNextHand();
+    StartHandClock(true);
+    // Nothing is scored: no bonus runs down and no score stands.
+    bonus_.reset();
+    shownScore_.reset();
+    speech_.intro = "Practice hand:";
+    for (int k = 0; k < kPositions; ++k) {
+        speech_.intro +=
+            (k == 0 ? " " : ", ") + std::to_string(cards_[static_cast<std::size_t>(k)].value);
+    }
+    speech_.intro += ".";
+}
+
+void GameTable::StopPractice() {
+    // A practice hand left on the table is no hand played: nothing is reported of it.
+    practising_ = false;
 }
 
 void GameTable::Next() {
@@ -178,6 +228,10 @@ void GameTable::Next() {
     }
     const ChangeNotice notice(*this);
     LogHandEnd(HandEnding::Passed, 0);
+    if (practising_) {
+        DealPracticeHand();
+        return;
+    }
     DealNextHand();
     StartHandClock(false);
 }
@@ -366,7 +420,7 @@ void GameTable::DealNextHand() {
         card.picture = dealt;
         card.value = CardValue(dealt);
     }
-    HandRecord& record = game_.hands[static_cast<std::size_t>(state_.handNumber - 1)];
+    HandRecord& record = Current().hands[static_cast<std::size_t>(state_.handNumber - 1)];
     record = HandRecord{};
     for (int k = 0; k < kPositions; ++k) {
         record.cards[static_cast<std::size_t>(k)] = deck_.At(state_.handNumber, k + 1);
@@ -411,6 +465,10 @@ void GameTable::EndHand(const std::string& formulaText, HandEnding ending) {
     formula_ = formulaText;
     speech_.formulaChanged = true;
     std::int32_t points = 0;
+    if (practising_) {
+        EndPracticeHand(ending);
+        return;
+    }
     if (ending == HandEnding::Solved || ending == HandEnding::NoSolutionRight) {
         Play(Sound::Good);
         ShowStatus(kRightText);
@@ -439,11 +497,30 @@ void GameTable::EndHand(const std::string& formulaText, HandEnding ending) {
     }
 }
 
+void GameTable::EndPracticeHand(HandEnding ending) {
+    if (ending == HandEnding::Solved || ending == HandEnding::NoSolutionRight) {
+        Play(Sound::Good);
+        ShowStatus(kRightText);
+        speech_.messages.push_back(kRightText);
+    }
+    // The time stops as a scored hand's does, so that the record holds the hand's seconds.
+    state_.accumulatedSeconds = HandSeconds();
+    clockRunning_ = false;
+    speech_.ending = "Practice hand over.";
+    LogHandEnd(ending, 0);
+    for (int k = 0; k < kPositions; ++k) {
+        if (cards_[static_cast<std::size_t>(k)].enabled) {
+            UseCard(k);
+        }
+    }
+    SetEntryEnabled(false);
+}
+
 void GameTable::LogHandEnd(HandEnding ending, std::int32_t points) {
     if (!HandOnTable()) {
         return;
     }
-    HandRecord& record = game_.hands[static_cast<std::size_t>(state_.handNumber - 1)];
+    HandRecord& record = Current().hands[static_cast<std::size_t>(state_.handNumber - 1)];
     if (record.ending != HandEnding::InPlay) {
         return; // ended already: Next after a solved hand only deals
     }
@@ -451,6 +528,10 @@ void GameTable::LogHandEnd(HandEnding ending, std::int32_t points) {
     record.formula = formula_;
     record.seconds = HandSeconds();
     record.points = points;
+    if (practising_) {
+        log_->PracticeHandEnded({record, practiceDifficulty_, clock_.Today()});
+        return;
+    }
     game_.total = state_.runningTotal;
     log_->HandEnded(game_, state_.handNumber);
 }
@@ -581,6 +662,7 @@ void GameTable::PlayCardStartingWith(char16_t digit) {
 
 void GameTable::ShowStatus(std::string text) {
     status_ = std::move(text);
+    dailyNote_ = DailyClamp::None;
 }
 
 void GameTable::Refuse(std::string message) {

@@ -8,6 +8,8 @@
 #include "game/game_record.h"
 #include "base/media_ports.h"
 #include "base/ports.h"
+#include "game/practice.h"
+#include "game/daily.h"
 
 #include <array>
 #include <cstdint>
@@ -95,6 +97,15 @@ public:
     /// Starts deal `deal` (1..2147483647) as Game/New would: the player chose it, and the same
     /// number always deals the same ten hands.
     void PlayDeal(std::int32_t deal);
+    /// Game/Daily deal: starts the deal of today's local date, the one every player gets that
+    /// day, scored like any game. A date the daily deals do not reach plays the nearest one's
+    /// deal, and `DailyNote` says which way until the status line next changes.
+    void PlayDaily();
+    /// Game/Practice: leaves the game in play without a word (logged as left) and deals a
+    /// single hand of `difficulty` (1..5, or kAnyDifficulty) as a deck deals its card values.
+    /// It is judged like any hand but never scored, never reaches the top ten, and is reported
+    /// apart from games; Next deals another of the same difficulty.
+    void StartPractice(int difficulty);
     /// Game/Deal number: asks for a number in an input box and plays that deal; a bad entry
     /// keeps the box open, saying what is wrong, until a good number or Cancel, which does
     /// nothing.
@@ -160,6 +171,11 @@ public:
     std::optional<std::int64_t> ShownScore() const { return shownScore_; }
     /// The status line.
     const std::string& Status() const { return status_; }
+    /// Set while the status line is still the one that a daily deal of a clamped date started
+    /// with, so that the window can say which day's deal it is; None otherwise.
+    DailyClamp DailyNote() const { return dailyNote_; }
+    /// Today's local date, as the clock reports it.
+    Date Today() const { return clock_.Today(); }
     /// Check mark of Options/Background music.
     bool MusicOn() const { return musicOn_; }
     /// Check mark of Options/Sound effects; the effects play exactly while it is set.
@@ -177,8 +193,15 @@ public:
     std::uint64_t Deals() const { return deals_; }
     /// The current game, or the last one when none is in play, hand by hand so far.
     const GameRecord& Game() const { return game_; }
+
     /// Whether a game is in play: dealt and its tenth hand not yet ended.
     bool GameInPlay() const { return gameInPlay_; }
+    /// Whether the table deals practice hands rather than a game.
+    bool Practising() const { return practising_; }
+    /// The difficulty practised: 1..5, or kAnyDifficulty.
+    int PracticeDifficulty() const { return practiceDifficulty_; }
+    /// The practice hand on the table or just ended (only while practising).
+    const HandRecord& PracticeHand() const { return practice_.hands[0]; }
     /// What a screen-reader user must hear of the operations since the last call, as one
     /// utterance (empty when there is nothing to say), and forgets it: the deal, the formula as it
     /// grows, every entry message (also a repeated one), the verdict with the score, what a hint
@@ -207,12 +230,17 @@ private:
     static constexpr const char* kWrongText = "Wrong, try again!";
 
     void Notify(Refresh refresh);
-    void StartGame(std::int32_t deal, bool chosen);
+    void StartGame(std::int32_t deal, bool chosen, std::optional<Date> daily = std::nullopt);
+    void DealPracticeHand();
+    void StopPractice();
+    /// The record that the hand on the table writes into: the practice's while practising.
+    GameRecord& Current() { return practising_ ? practice_ : game_; }
     void DealNextHand();
     void ResetEntry();
     void SetEntryEnabled(bool enabled);
     void EndHand(const std::string& formulaText, HandEnding ending);
     void LogHandEnd(HandEnding ending, std::int32_t points);
+    void EndPracticeHand(HandEnding ending);
     void LeaveGame();
     void EndGame(std::int32_t total);
     void Refuse(std::string message);
@@ -255,6 +283,7 @@ private:
     std::optional<int> bonus_;
     std::optional<std::int64_t> shownScore_;
     std::string status_;
+    DailyClamp dailyNote_ = DailyClamp::None;
     bool musicOn_ = true;
     bool soundEffectsOn_ = true;
     bool clockRunning_ = false;
@@ -262,6 +291,11 @@ private:
     std::uint64_t deals_ = 0;
     GameRecord game_;
     bool gameInPlay_ = false;
+    /// The practice hand, as hand 1 of a record of its own, so that the last game stays what
+    /// Review shows.
+    GameRecord practice_;
+    bool practising_ = false;
+    int practiceDifficulty_ = kAnyDifficulty;
 
     // What the operations since the last TakeSpeech said, put together only when it is taken, so
     // that the fourth card is heard once, as the judged formula, not also as it went in.

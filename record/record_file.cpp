@@ -220,6 +220,11 @@ std::string EncodeGameLine(const GameRecord& game) {
     object[QStringLiteral("chosen")] = game.chosenDeal;
     object[QStringLiteral("finished")] = game.finished;
     object[QStringLiteral("total")] = static_cast<qint64>(game.total);
+    // Only a daily game has the field: lines without it read as before, and readers that do not
+    // know it read a daily game as the game it is.
+    if (game.daily) {
+        object[QStringLiteral("daily")] = DateText(*game.daily);
+    }
     QJsonArray hands;
     for (const HandRecord& hand : game.hands) {
         hands.append(HandObject(hand));
@@ -264,6 +269,12 @@ DecodedLine DecodeGameLine(std::string_view line) {
     game.chosenDeal = chosen.toBool();
     game.finished = finished.toBool();
     game.total = *total;
+    if (const QJsonValue daily = object.value(QStringLiteral("daily")); !daily.isUndefined()) {
+        game.daily = DateFrom(daily);
+        if (!game.daily) {
+            return decoded;
+        }
+    }
     for (qsizetype i = 0; i < hands.size(); ++i) {
         const auto hand = HandFrom(hands[i]);
         if (!hand) {
@@ -304,20 +315,22 @@ RecordContents ParseRecord(std::string_view bytes) {
     return contents;
 }
 
-RecordContents ReadRecord(const std::filesystem::path& file) {
-    RecordContents contents;
+namespace {
+
+// The bytes of the line file `file`, read under the lock so that a line being appended is never
+// seen half written; `error` says why it could not be read (a missing file is empty).
+std::string ReadLines(const std::filesystem::path& file, std::string& error) {
     struct stat info {};
     if (::lstat(file.c_str(), &info) != 0 && errno == ENOENT) {
-        return contents; // nothing recorded yet; no folder is made for a look
+        return {}; // nothing recorded yet; no folder is made for a look
     }
-    // Under the lock, so that a line being appended is never seen half written.
     const FolderLock lock(file);
     const OpenedFile opened = OpenRegularFile(file, O_RDONLY);
     if (opened.fd < 0) {
         if (!opened.missing) {
-            contents.error = Why("read", file, opened.error);
+            error = Why("read", file, opened.error);
         }
-        return contents;
+        return {};
     }
     std::string bytes;
     std::array<char, 65536> buffer{};
@@ -327,9 +340,9 @@ RecordContents ReadRecord(const std::filesystem::path& file) {
             continue;
         }
         if (n < 0) {
-            contents.error = Why("read", file, std::strerror(errno));
+            error = Why("read", file, std::strerror(errno));
             ::close(opened.fd);
-            return contents;
+            return {};
         }
         if (n == 0) {
             break;
@@ -337,6 +350,19 @@ RecordContents ReadRecord(const std::filesystem::path& file) {
         bytes.append(buffer.data(), static_cast<std::size_t>(n));
     }
     ::close(opened.fd);
+    return bytes;
+}
+
+} // namespace
+
+RecordContents ReadRecord(const std::filesystem::path& file) {
+    std::string error;
+    const std::string bytes = ReadLines(file, error);
+    if (!error.empty()) {
+        RecordContents contents;
+        contents.error = error;
+        return contents;
+    }
     return ParseRecord(bytes);
 }
 
@@ -348,12 +374,15 @@ std::optional<GameRecord> LastRecordedGame(const std::filesystem::path& file) {
     return std::move(contents.games.back());
 }
 
-std::string AppendGame(const GameRecord& game, const std::filesystem::path& file) {
+namespace {
+
+// Appends `line` and its end to `file`, as AppendGame describes.
+std::string AppendLine(const std::string& encoded, const std::filesystem::path& file) {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     if (const std::string error = MakeFolders(folder); !error.empty()) {
         return error;
     }
-    const std::string line = EncodeGameLine(game) + "\n";
+    const std::string line = encoded + "\n";
     const FolderLock lock(file);
     const OpenedFile opened = OpenRegularFile(file, O_RDWR | O_APPEND | O_CREAT);
     if (opened.fd < 0) {
@@ -382,6 +411,88 @@ std::string AppendGame(const GameRecord& game, const std::filesystem::path& file
     return reason.empty() ? std::string() : Why("write", file, reason);
 }
 
+} // namespace
+
+std::string AppendGame(const GameRecord& game, const std::filesystem::path& file) {
+    return AppendLine(EncodeGameLine(game), file);
+}
+
+std::filesystem::path PracticePath(const std::filesystem::path& record) {
+    return record.parent_path() / "practice.jsonl";
+}
+
+std::string EncodePracticeLine(const PracticeRecord& practice) {
+    QJsonObject object;
+    object[QStringLiteral("version")] = kRecordVersion;
+    object[QStringLiteral("date")] = DateText(practice.date);
+    object[QStringLiteral("difficulty")] = practice.difficulty;
+    object[QStringLiteral("hand")] = HandObject(practice.hand);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
+
+PracticeLine DecodePracticeLine(std::string_view line) {
+    PracticeLine decoded;
+    if (HasForbiddenControl(line)) {
+        return decoded;
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(
+        QByteArray(line.data(), static_cast<qsizetype>(line.size())), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        return decoded;
+    }
+    const QJsonObject object = document.object();
+    const auto version = WholeNumber(object.value(QStringLiteral("version")), 1, kLargestExact);
+    if (!version) {
+        return decoded;
+    }
+    if (*version > kRecordVersion) {
+        decoded.kind = LineKind::Newer;
+        return decoded;
+    }
+    const auto date = DateFrom(object.value(QStringLiteral("date")));
+    const auto difficulty = WholeNumber(object.value(QStringLiteral("difficulty")), 0, 5);
+    const auto hand = HandFrom(object.value(QStringLiteral("hand")));
+    // A practice hand is dealt and never scores.
+    if (!date || !difficulty || !hand || hand->ending == HandEnding::NotPlayed ||
+        hand->points != 0) {
+        return decoded;
+    }
+    decoded.kind = LineKind::Game;
+    decoded.practice = {*hand, static_cast<int>(*difficulty), *date};
+    return decoded;
+}
+
+PracticeContents ReadPractice(const std::filesystem::path& file) {
+    PracticeContents contents;
+    const std::string bytes = ReadLines(file, contents.error);
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) {
+            end = bytes.size();
+        }
+        const std::string_view line(bytes.data() + start, end - start);
+        start = end + 1;
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
+            continue;
+        }
+        const PracticeLine decoded = DecodePracticeLine(line);
+        if (decoded.kind == LineKind::Game) {
+            contents.hands.push_back(decoded.practice);
+        } else if (decoded.kind == LineKind::Newer) {
+            ++contents.newerLines;
+        } else {
+            ++contents.unreadableLines;
+        }
+    }
+    return contents;
+}
+
+std::string AppendPractice(const PracticeRecord& practice, const std::filesystem::path& file) {
+    return AppendLine(EncodePracticeLine(practice), file);
+}
+
 std::string ResetRecord(const std::filesystem::path& file) {
     struct stat info {};
     if (::lstat(file.c_str(), &info) != 0 && errno == ENOENT) {
@@ -408,7 +519,14 @@ RecordGameLog::RecordGameLog(std::filesystem::path file, std::FILE* messages)
 void RecordGameLog::HandEnded(const GameRecord&, int) {}
 
 void RecordGameLog::GameEnded(const GameRecord& game) {
-    const std::string error = AppendGame(game, file_);
+    Tell(AppendGame(game, file_));
+}
+
+void RecordGameLog::PracticeHandEnded(const PracticeRecord& practice) {
+    Tell(AppendPractice(practice, PracticePath(file_)));
+}
+
+void RecordGameLog::Tell(const std::string& error) {
     if (error.empty() || told_) {
         return;
     }

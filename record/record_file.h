@@ -40,7 +40,8 @@ std::filesystem::path RecordPath();
 
 /// `game` as its line of the record, without the line end: one JSON object holding the
 /// version, the date, the deal and whether it was chosen, whether the game was finished, its
-/// total, and each hand's cards, ending, formula, seconds, hints, wrong claims and points.
+/// total, for the daily deal the day it belongs to, and each hand's cards, ending, formula,
+/// seconds, hints, wrong claims and points.
 std::string EncodeGameLine(const GameRecord& game);
 
 /// What one line of the record holds.
@@ -93,6 +94,39 @@ std::optional<GameRecord> LastRecordedGame(const std::filesystem::path& file = R
 /// stays on its own and the new line can be read. Returns why nothing was written, or "".
 std::string AppendGame(const GameRecord& game, const std::filesystem::path& file = RecordPath());
 
+/// The practice hands' file beside the record at `record`: "practice.jsonl". Practice hands
+/// are kept apart from games, in a file of their own, so that the record's lines stay games
+/// that every version reads.
+std::filesystem::path PracticePath(const std::filesystem::path& record = RecordPath());
+
+/// `practice` as its line of the practice file, without the line end: one JSON object holding
+/// the version, the date, the difficulty asked for and the hand as a game's line holds it.
+std::string EncodePracticeLine(const PracticeRecord& practice);
+
+/// A practice line read back: kind Game for a practice hand of this version.
+struct PracticeLine {
+    LineKind kind = LineKind::Unreadable;
+    PracticeRecord practice;
+};
+
+/// Reads one line of the practice file, by the rules of DecodeGameLine.
+PracticeLine DecodePracticeLine(std::string_view line);
+
+/// What the practice file holds.
+struct PracticeContents {
+    std::vector<PracticeRecord> hands;
+    int unreadableLines = 0;
+    int newerLines = 0;
+    std::string error;
+};
+
+/// Reads the practice file at `file` as ReadRecord reads the record.
+PracticeContents ReadPractice(const std::filesystem::path& file = PracticePath());
+
+/// Appends `practice` to the practice file at `file` as AppendGame appends a game.
+std::string AppendPractice(const PracticeRecord& practice,
+                           const std::filesystem::path& file = PracticePath());
+
 /// Empties the record at `file`, the only change to its lines there is. Returns why it could
 /// not, or "" (a missing file is empty already).
 std::string ResetRecord(const std::filesystem::path& file = RecordPath());
@@ -107,8 +141,11 @@ public:
     void HandEnded(const GameRecord& game, int hand) override;
     /// Appends `game` to the record.
     void GameEnded(const GameRecord& game) override;
+    /// Appends the practice hand to the practice file beside the record.
+    void PracticeHandEnded(const PracticeRecord& practice) override;
 
 private:
+    void Tell(const std::string& error);
     std::filesystem::path file_;
     std::FILE* messages_;
     bool told_ = false;

@@ -82,4 +82,17 @@ RecordStatistics ComputeStatistics(std::span<const GameRecord> games, const Game
     return figures;
 }
 
+PracticeStatistics ComputePracticeStatistics(std::span<const PracticeRecord> hands) {
+    PracticeStatistics figures;
+    for (const PracticeRecord& practice : hands) {
+        Count(figures.hands, 1);
+        if (practice.hand.ending == HandEnding::Solved) {
+            Count(figures.solved, 1);
+        } else if (practice.hand.ending == HandEnding::NoSolutionRight) {
+            Count(figures.rightClaims, 1);
+        }
+    }
+    return figures;
+}
+
 } // namespace quorix

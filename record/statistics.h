@@ -60,4 +60,15 @@ struct RecordStatistics {
 RecordStatistics ComputeStatistics(std::span<const GameRecord> games,
                                    const GameRecord* inPlay = nullptr);
 
+/// The practice hands in figures, counted apart from games: they have no totals.
+struct PracticeStatistics {
+    std::int64_t hands = 0;
+    /// Solved with the player's own formula, or claimed rightly to have no solution.
+    std::int64_t solved = 0;
+    std::int64_t rightClaims = 0;
+};
+
+/// The figures of the practice hands `hands`.
+PracticeStatistics ComputePracticeStatistics(std::span<const PracticeRecord> hands);
+
 } // namespace quorix

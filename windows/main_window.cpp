@@ -17,6 +17,8 @@
 #include "qt/menukeys.h"
 #include "base/ports.h"
 #include "qt/twips.h"
+#include "windows/share_result.h"
+#include "windows/practice_window.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -34,6 +36,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace quorix {
 namespace {
@@ -182,7 +185,21 @@ MainWindow::MainWindow(GameTable& table, Dialogs& dialogs, QWidget* parent)
             area_->repaint();
         }
         if (refresh == Refresh::Later) {
-            Announce(QString::fromStdString(table_.TakeSpeech()));
+            QString speech = QString::fromStdString(table_.TakeSpeech());
+            if (announceDaily_) {
+                announceDaily_ = false;
+                speech = DailyIntro() + QLatin1Char(' ') + speech;
+            }
+            if (PracticeHandToShow()) {
+                // Read with the solutions' window, which would cut it off over the table.
+                // Read as the window opens, with its own words: said over the table, it would
+                // be cut off by the window.
+                practiceShown_ = table_.Deals();
+                practiceSpeech_ = speech;
+                QTimer::singleShot(0, this, &MainWindow::ShowPracticeSolutions);
+            } else {
+                Announce(speech);
+            }
         } else if (refresh == Refresh::BeforeDialog) {
             // Read with the box, so that the box cannot cut it off.
             Announcer::Instance().AnnounceWithNextWindow(
@@ -282,6 +299,21 @@ void MainWindow::BuildMenus() {
     game->setObjectName(QStringLiteral("GAME"));
     start_ = game->addAction(QStringLiteral("&New"));
     start_->setObjectName(QStringLiteral("START"));
+    daily_ = game->addAction(tr("Dai&ly deal"));
+    daily_->setObjectName(QStringLiteral("DAILYDEAL"));
+    daily_->setToolTip(tr("The deal of the day: the same for every player on this date"));
+    // Single hands of a chosen difficulty, never scored.
+    QMenu* practice = game->addMenu(tr("&Practice"));
+    practice->setObjectName(QStringLiteral("PRACTICE"));
+    for (int difficulty = kAnyDifficulty; difficulty <= kHardestDifficulty; ++difficulty) {
+        static const char* const kCaptions[] = {
+            QT_TR_NOOP("&Any difficulty"), QT_TR_NOOP("&1 (easy)"), QT_TR_NOOP("&2"),
+            QT_TR_NOOP("&3"),              QT_TR_NOOP("&4"),        QT_TR_NOOP("&5 (hard)")};
+        QAction* level = practice->addAction(tr(kCaptions[difficulty]));
+        level->setObjectName(QStringLiteral("PRACTICE%1").arg(difficulty));
+        connect(level, &QAction::triggered, this,
+                [this, difficulty] { table_.StartPractice(difficulty); });
+    }
     QAction* deal = game->addAction(QStringLiteral("&Deal number..."));
     deal->setObjectName(QStringLiteral("DEALNUMBER"));
     connect(deal, &QAction::triggered, this, [this] { table_.AskForDeal(); });
@@ -303,9 +335,18 @@ void MainWindow::BuildMenus() {
         RunWhileHidden([this] {
             FormStatistics dialog(RecordPath(),
                                   table_.GameInPlay() ? std::optional(table_.Game()) : std::nullopt,
-                                  this);
+                                  this, table_.Today());
             dialog.exec();
         });
+    });
+    // The daily game's result, to share; enabled once a daily game is over.
+    copyResult_ = game->addAction(tr("&Copy result"));
+    copyResult_->setObjectName(QStringLiteral("COPYRESULT"));
+    copyResult_->setEnabled(false);
+    connect(copyResult_, &QAction::triggered, this, [this] {
+        if (table_.Game().daily && !table_.GameInPlay()) {
+            ShareResult::Copy(table_.Game());
+        }
     });
     exit_ = game->addAction(QStringLiteral("E&xit"));
     exit_->setObjectName(QStringLiteral("MenuEXIT"));
@@ -362,6 +403,7 @@ void MainWindow::ConnectControls() {
     }
 
     connect(start_, &QAction::triggered, this, [this] { table_.NewGame(); });
+    connect(daily_, &QAction::triggered, this, &MainWindow::PlayDaily);
     // The bonus changes twice a second; a screen-reader user asks for it rather than hears it.
     auto* standing = new QShortcut(QKeySequence(Qt::Key_F2), this);
     standing->setObjectName(QStringLiteral("SpeakStanding"));
@@ -437,8 +479,11 @@ void MainWindow::Render() {
         table_.HandNumber() > 0 ? std::optional<std::int64_t>(table_.HandNumber()) : std::nullopt));
     clockTick_->SetShownText(number(table_.Bonus()));
     totalScore_->SetShownText(number(table_.ShownScore()));
-    statusPanel_->SetShownText(QString::fromStdString(table_.Status()));
+    statusPanel_->SetShownText(table_.DailyNote() != DailyClamp::None
+                                   ? DailyNoteText()
+                                   : QString::fromStdString(table_.Status()));
 
+    copyResult_->setEnabled(table_.Game().daily && !table_.GameInPlay());
     background_->setChecked(table_.MusicOn());
     soundEffect_->setChecked(table_.SoundEffectsOn());
 
@@ -449,6 +494,64 @@ void MainWindow::Render() {
             timer1_.stop();
         }
     }
+}
+
+bool MainWindow::PracticeHandToShow() const {
+    return table_.Practising() && table_.PracticeHand().ending != HandEnding::InPlay &&
+           table_.PracticeHand().ending != HandEnding::NotPlayed &&
+           practiceShown_ != table_.Deals();
+}
+
+void MainWindow::ShowPracticeSolutions() {
+    if (!table_.Practising()) {
+        return;
+    }
+    bool next = false;
+    RunWhileHidden([this, &next] {
+        FormPractice dialog(table_.PracticeHand(), table_.PracticeDifficulty(),
+                            std::exchange(practiceSpeech_, QString()), this);
+        dialog.exec();
+        next = dialog.NextAsked();
+    });
+    if (next) {
+        table_.Next();
+    }
+}
+
+void MainWindow::PlayDaily() {
+    announceDaily_ = true;
+    table_.PlayDaily();
+    announceDaily_ = false;
+}
+
+namespace {
+
+QString DateText(const Date& date) {
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year, 4, 10, QLatin1Char('0'))
+        .arg(date.month, 2, 10, QLatin1Char('0'))
+        .arg(date.day, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString MainWindow::DailyIntro() const {
+    const QString day = DateText(table_.Game().daily.value_or(Date{}));
+    //: %1 is the date whose deal is played, as 2027-01-05
+    QString intro = tr("Daily deal of %1.").arg(day);
+    if (table_.DailyNote() != DailyClamp::None) {
+        intro += QLatin1Char(' ') + DailyNoteText();
+    }
+    return intro;
+}
+
+QString MainWindow::DailyNoteText() const {
+    const QString day = DateText(table_.Game().daily.value_or(Date{}));
+    return table_.DailyNote() == DailyClamp::Before
+               //: %1 is the first date with a daily deal, 2000-01-01
+               ? tr("The clock's date is before %1: this is the daily deal of %1.").arg(day)
+               //: %1 is the last date with a daily deal, 9999-12-31
+               : tr("The clock's date is after %1: this is the daily deal of %1.").arg(day);
 }
 
 void MainWindow::MoveFocus(QWidget* focused) {

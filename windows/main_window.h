@@ -54,6 +54,18 @@ private:
     /// Hides this window while `openDialog` runs its modal window, then shows it again.
     void RunWhileHidden(const std::function<void()>& openDialog);
     void OpenTopTen();
+    /// Game/Daily deal: today's deal, introduced by its day when it is heard.
+    void PlayDaily();
+    /// Whether a practice hand has just ended whose solutions have not been shown yet.
+    bool PracticeHandToShow() const;
+    /// Shows the solutions of the practice hand that has just ended, and deals the next one
+    /// when the player asks.
+    void ShowPracticeSolutions();
+    /// What is said before the table's own words after Game/Daily deal: the deal's day, and
+    /// which day's deal it is when the clock lies outside the daily dates.
+    QString DailyIntro() const;
+    /// The status line's note for a daily deal of a clamped date.
+    QString DailyNoteText() const;
     /// Keeps the keyboard focus, which was on `focused` before this render, on a sensible
     /// enabled control as the game moves on: the first card after a deal, the next card after
     /// one is played, Erase when the cards went into a wrong formula, Next when a hand ends, the
@@ -104,6 +116,13 @@ private:
     QTimer timer1_{this};
 
     QAction* start_ = nullptr;
+    QAction* daily_ = nullptr;
+    QAction* copyResult_ = nullptr;
+    /// The deal count when the solutions of a practice hand were last shown.
+    std::uint64_t practiceShown_ = 0;
+    /// What the table said as the practice hand ended, for its solutions' window to say.
+    QString practiceSpeech_;
+    bool announceDaily_ = false;
     QAction* topTen_ = nullptr;
     QAction* exit_ = nullptr;
     QAction* background_ = nullptr;

@@ -2,6 +2,9 @@
 // The Game review window on Qt Widgets.
 #include "windows/review_window.h"
 
+#include "record/daily_record.h"
+#include "windows/share_result.h"
+
 #include "qt/accessible.h"
 #include "qt/twips.h"
 
@@ -93,6 +96,35 @@ QString SummaryText(const std::optional<GameRecord>& game, bool inPlay) {
     return deal + QStringLiteral(": ") + state;
 }
 
+} // namespace
+
+QString FormReview::DailySummary(const GameRecord& game, bool inPlay,
+                                 const std::filesystem::path& record) {
+    const Date day = game.daily.value_or(Date{});
+    const QString date = QStringLiteral("%1-%2-%3")
+                             .arg(day.year, 4, 10, QLatin1Char('0'))
+                             .arg(day.month, 2, 10, QLatin1Char('0'))
+                             .arg(day.day, 2, 10, QLatin1Char('0'));
+    if (inPlay || !game.finished) {
+        //: %1 is the date whose deal it is, as 2027-01-05
+        return tr("The daily deal of %1.").arg(date);
+    }
+    const std::vector<GameRecord> games = ReadRecord(record).games;
+    for (std::size_t i = games.size(); i-- > 0;) {
+        if (games[i] == game) {
+            return IsDailyReplay(games, i)
+                       //: %1 is the date whose deal it is, as 2027-01-05
+                       ? tr("The daily deal of %1, played again: the day's result was in "
+                            "already and stays as it was.")
+                             .arg(date)
+                       : tr("The daily deal of %1: the day's result.").arg(date);
+        }
+    }
+    return tr("The daily deal of %1.").arg(date);
+}
+
+namespace {
+
 QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -138,7 +170,11 @@ FormReview::FormReview(const GameRecord& tableGame, bool inPlay, std::filesystem
         hands_ = ReviewHands(*game_);
     }
 
-    summary_ = new QLabel(SummaryText(game_, inPlay_), this);
+    QString summary = SummaryText(game_, inPlay_);
+    if (game_ && game_->daily) {
+        summary = DailySummary(*game_, inPlay_, record) + QLatin1Char(' ') + summary;
+    }
+    summary_ = new QLabel(summary, this);
     summary_->setObjectName(QStringLiteral("ReviewSummary"));
     if (game_ && game_->chosenDeal) {
         summary_->setToolTip(QString::fromLatin1(kChosenTip));
@@ -174,6 +210,20 @@ FormReview::FormReview(const GameRecord& tableGame, bool inPlay, std::filesystem
     playAgain_->setAutoDefault(false);
     playAgain_->setEnabled(false);
     ShowKeyboardFocus(playAgain_);
+    copyResult_ = buttons->addButton(tr("C&opy result"), QDialogButtonBox::ActionRole);
+    copyResult_->setObjectName(QStringLiteral("CopyResult"));
+    copyResult_->setToolTip(tr("Put the game's result on the clipboard to share it, without "
+                               "its cards"));
+    copyResult_->setAutoDefault(false);
+    ShowKeyboardFocus(copyResult_);
+    // Only a daily game has a result that others can compare; one in play has none yet.
+    copyResult_->setVisible(game_ && game_->daily);
+    copyResult_->setEnabled(game_ && game_->daily && !inPlay_);
+    connect(copyResult_, &QPushButton::clicked, this, [this] {
+        if (game_) {
+            ShareResult::Copy(*game_);
+        }
+    });
     close_ = buttons->addButton(QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
     close_->setObjectName(QStringLiteral("ReviewClose"));
     close_->setAutoDefault(false);
@@ -286,12 +336,16 @@ void FormReview::ShowSolutions(int row) {
             "This hand is on the table: its solutions are shown once it has ended.")));
         return;
     }
+    ListSolutions(solutions_, reviewed);
+}
+
+void FormReview::ListSolutions(QListWidget* list, const ReviewedHand& reviewed) {
     const HandRecord& hand = reviewed.hand;
     if (reviewed.solutions.empty()) {
         const bool claimed = hand.ending == HandEnding::NoSolutionRight;
-        solutions_->addItem(Line(claimed ? QStringLiteral("No solution! (as you claimed)")
-                                         : QStringLiteral("No solution!"),
-                                 claimed, solutions_->font()));
+        list->addItem(Line(claimed ? QStringLiteral("No solution! (as you claimed)")
+                                   : QStringLiteral("No solution!"),
+                           claimed, list->font()));
         return;
     }
     // The keyboard starts on the player's own solution, or the one shown; nothing is
@@ -314,17 +368,17 @@ void FormReview::ShowSolutions(int row) {
                         ? QStringLiteral(" (shown by the Solver)")
                         : QStringLiteral(" (shown by the hints)");
         }
-        solutions_->addItem(Line(text, yours, solutions_->font()));
+        list->addItem(Line(text, yours, list->font()));
     }
     if (hand.ending == HandEnding::Solved && !reviewed.playersSolution) {
         // The game accepts a formula that passes through a value below zero; no listed
         // solution does, so the player's own is told apart.
-        solutions_->addItem(Line(QStringLiteral("Yours, %1=24, passes through a value below "
-                                                "zero and is none of these")
-                                     .arg(BareFormula(hand.formula)),
-                                 true, solutions_->font()));
+        list->addItem(Line(QStringLiteral("Yours, %1=24, passes through a value below "
+                                          "zero and is none of these")
+                               .arg(BareFormula(hand.formula)),
+                           true, list->font()));
     }
-    solutions_->setCurrentRow(start, QItemSelectionModel::NoUpdate);
+    list->setCurrentRow(start, QItemSelectionModel::NoUpdate);
 }
 
 void FormReview::ReplayDeal() {

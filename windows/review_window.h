@@ -40,10 +40,19 @@ public:
     /// is set, and for a game recorded without a number, the button is disabled.
     void SetReplay(std::function<bool(std::int32_t)> replay);
 
+    /// Lists every distinct solution of `reviewed`, a hand that has ended, in `list`, the
+    /// player's own marked and the one shown named, as the review lists them, with the keyboard
+    /// on the marked one.
+    static void ListSolutions(QListWidget* list, const ReviewedHand& reviewed);
+
     /// The game shown; none when nothing has been played or recorded.
     const std::optional<GameRecord>& Game() const { return game_; }
 
 private:
+    /// What the summary says first of a daily game: its day, and once it is over whether it is
+    /// the day's result or a replay, as the record at `record` has it.
+    static QString DailySummary(const GameRecord& game, bool inPlay,
+                                const std::filesystem::path& record);
     void FillHands();
     void ShowSolutions(int row);
     void ReplayDeal();
@@ -58,6 +67,8 @@ private:
     QLabel* solutionsLabel_ = nullptr;
     QListWidget* solutions_ = nullptr;
     QPushButton* playAgain_ = nullptr;
+    /// Copy result, for a daily game that is over: "CopyResult".
+    QPushButton* copyResult_ = nullptr;
     QPushButton* close_ = nullptr;
 };
 

@@ -8,7 +8,9 @@
 #include "qt/accessible.h"
 #include "qt/qtdialogs.h"
 #include "qt/twips.h"
+#include "record/daily_record.h"
 
+#include <QDate>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -124,8 +126,14 @@ std::vector<ChartedGame> ChartedGames(const std::vector<GameRecord>& games) {
 } // namespace
 
 FormStatistics::FormStatistics(std::filesystem::path record, std::optional<GameRecord> inPlay,
-                               QWidget* parent)
+                               QWidget* parent, std::optional<Date> today)
     : QDialog(parent), record_(std::move(record)), inPlay_(std::move(inPlay)) {
+    if (today) {
+        today_ = *today;
+    } else {
+        const QDate now = QDate::currentDate();
+        today_ = {now.year(), now.month(), now.day()};
+    }
     setObjectName(QStringLiteral("FormStatistics"));
     setWindowTitle(QStringLiteral("Statistics"));
     setFont(WindowFont());
@@ -137,6 +145,18 @@ FormStatistics::FormStatistics(std::filesystem::path record, std::optional<GameR
         value->setObjectName(QString::fromLatin1(name));
         figures->addRow(QString::fromLatin1(caption) + QStringLiteral(":"), value);
         values_.push_back(value);
+    }
+    const std::pair<const char*, QString> dailyLines[] = {
+        {"DailyToday", tr("Today's daily deal")},
+        {"DailyStreak", tr("Daily streak")},
+        {"DailyLongestStreak", tr("Longest daily streak")},
+        {"PracticeHands", tr("Practice hands")},
+    };
+    for (const auto& [name, caption] : dailyLines) {
+        auto* value = new AnnouncedLabel(caption, this);
+        value->setObjectName(QString::fromLatin1(name));
+        figures->addRow(caption + QStringLiteral(":"), value);
+        dailyValues_.emplace_back(caption, value);
     }
 
     chart_ = new TotalsChart(this);
@@ -185,6 +205,26 @@ void FormStatistics::Refresh() {
         spoken << QStringLiteral("%1: %2.").arg(QString::fromLatin1(kFigures[i].second),
                                                 texts[static_cast<qsizetype>(i)]);
     }
+    const DailyStanding daily = ComputeDailyStanding(contents.games, today_);
+    const QString dailyTexts[] = {
+        daily.todayTotal ? tr("%1 points").arg(*daily.todayTotal) : tr("still to play"),
+        Days(daily.currentStreak),
+        Days(daily.longestStreak),
+    };
+    const PracticeContents practice = ReadPractice(PracticePath(record_));
+    const PracticeStatistics practised = ComputePracticeStatistics(practice.hands);
+    //: practice hands played, then those solved and those rightly claimed to have no solution
+    const QString practiceText = practised.hands == 0
+                                     ? tr("none yet")
+                                     : tr("%1, %2 solved, %3 No Solution rightly")
+                                           .arg(practised.hands)
+                                           .arg(practised.solved)
+                                           .arg(practised.rightClaims);
+    const QString allTexts[] = {dailyTexts[0], dailyTexts[1], dailyTexts[2], practiceText};
+    for (std::size_t i = 0; i < dailyValues_.size(); ++i) {
+        dailyValues_[i].second->SetShownText(allTexts[i]);
+        spoken << QStringLiteral("%1: %2.").arg(dailyValues_[i].first, allTexts[i]);
+    }
     // The figures cannot take the focus; a screen reader reads the window's description as
     // the window opens, so that is where they are said.
     setAccessibleDescription(spoken.join(QLatin1Char(' ')));
@@ -192,6 +232,10 @@ void FormStatistics::Refresh() {
     const QString note = NoteText(contents, record_);
     note_->setText(note);
     note_->setVisible(!note.isEmpty());
+}
+
+QString FormStatistics::Days(std::int64_t count) {
+    return count == 1 ? tr("1 day") : tr("%1 days").arg(count);
 }
 
 void FormStatistics::ConfirmReset() {
@@ -205,7 +249,10 @@ void FormStatistics::ConfirmReset() {
     if (box.exec() != QMessageBox::Yes) {
         return;
     }
-    const std::string error = ResetRecord(record_);
+    std::string error = ResetRecord(record_);
+    if (error.empty()) {
+        error = ResetRecord(PracticePath(record_));
+    }
     if (!error.empty()) {
         ShowMessageBox(
             this,

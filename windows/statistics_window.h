@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -29,18 +30,26 @@ class FormStatistics : public QDialog {
 public:
     /// Builds the window from the record at `record` and, when a game is in play, from the
     /// hands of `inPlay` so far, which the record holds only once the game ends.
+    /// After the figures come the daily deal's lines ("DailyToday", "DailyStreak",
+    /// "DailyLongestStreak") and the practice hands ("PracticeHands"); the daily lines stand as on
+    /// `today`, the local date of the game's clock (the system's date when none is given).
     explicit FormStatistics(std::filesystem::path record = RecordPath(),
                             std::optional<GameRecord> inPlay = std::nullopt,
-                            QWidget* parent = nullptr);
+                            QWidget* parent = nullptr, std::optional<Date> today = std::nullopt);
 
     /// Reads the record again and shows what it holds.
     void Refresh();
 
 private:
     void ConfirmReset();
+    /// A count of days as the streak lines show it.
+    static QString Days(std::int64_t count);
 
     std::filesystem::path record_;
     std::optional<GameRecord> inPlay_;
+    Date today_;
+    /// The daily deal's lines, after the figures.
+    std::vector<std::pair<QString, AnnouncedLabel*>> dailyValues_;
     std::vector<AnnouncedLabel*> values_;
     TotalsChart* chart_ = nullptr;
     QLabel* note_ = nullptr;

@@ -22,6 +22,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$quorix" --help >"$work/o
     fail "--help without a display: $(cat "$work/out")"
 grep -q 'takes no other arguments' "$work/out" || fail "--help printed: $(cat "$work/out")"
 grep -q -- '--deal <N>' "$work/out" || fail "--help does not describe --deal: $(cat "$work/out")"
+grep -q -- '--daily ' "$work/out" || fail "--help does not describe --daily: $(cat "$work/out")"
 
 # Qt's options are taken by the toolkit: the game starts, paints and (asked by the hook) quits.
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy HOME=$work XDG_CONFIG_HOME=$work/config
@@ -60,5 +61,24 @@ if timeout 60 "$quorix" --deal >"$work/out" 2>&1; then
 fi
 grep -qx 'quorix: --deal needs a number (see --help)' "$work/out" ||
     fail "--deal without a number said: $(cat "$work/out")"
+# The daily deal: alone it starts the game; with a value or beside --deal it is refused in one
+# line, before a window opens.
+QUORIX_FIRST_PAINT_EXIT=1 timeout 60 "$quorix" --daily >"$work/out" 2>&1 ||
+    fail "--daily: $(cat "$work/out")"
+grep -qx 'first-paint' "$work/out" || fail "--daily: the window did not paint"
+for args in "--daily=3|quorix: --daily takes no value: it plays today's deal" \
+    "--daily 3|quorix: --daily takes no value: it plays today's deal" \
+    "--daily --deal 5|quorix: --daily and --deal cannot be used together" \
+    "--deal=5 --daily|quorix: --daily and --deal cannot be used together"; do
+    line=${args#*|}
+    args=${args%%|*}
+    # shellcheck disable=SC2086
+    if env -u DISPLAY QT_QPA_PLATFORM=xcb QUORIX_FIRST_PAINT_EXIT=1 timeout 60 \
+        "$quorix" $args >"$work/out" 2>&1; then
+        fail "'$args' was accepted"
+    fi
+    [ "$(wc -l <"$work/out")" -eq 1 ] || fail "'$args': not one line: $(cat "$work/out")"
+    grep -qxF "$line" "$work/out" || fail "'$args' said: $(cat "$work/out")"
+done
 [ $status -eq 0 ] && echo PASS
 exit $status

@@ -29,6 +29,8 @@ def play(orca, quorix):
     # read, the others as the arrows reach them.
     orca.chord("Alt_L", "g")
     orca.expect(r"^New\.$")
+    orca.press_expect("Down", r"^Daily deal\.$")
+    orca.press_expect("Down", r"^Practice\b")
     orca.press_expect("Down", r"^Deal number\.\.\.$")
     orca.press_expect("Down", r"^Top Ten\.$")
     orca.press_expect("Down", r"^Review\.$")

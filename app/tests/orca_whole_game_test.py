@@ -677,5 +677,149 @@ def main():
     return status
 
 
+
+# ---- the daily deal and a practice hand, in a session of their own after the whole game
+
+DAILY = re.compile(r"^Daily deal of (\d{4}-\d\d-\d\d)\. Hand 1: (\d+), (\d+), (\d+), (\d+)\.$")
+PRACTICE_HAND = re.compile(r"^Practice hand: (\d+), (\d+), (\d+), (\d+)\.$")
+
+
+def take_hand(table, heard, match, start, what):
+    """The hand that `match` (of `heard`) told, with the focus on the first card."""
+    table.values = [int(v) for v in match.groups()[-4:]]
+    table.used = [False] * 4
+    table.formula = ""
+    table.in_play = True
+    table.shown_score = 0
+    focus = table.orca.expect(table.focus_pattern("card0"), start=start, echo=False)
+    table.focus = "card0"
+    table.orca.position = max(heard.index, focus.index) + 1
+    table.note(what, table.orca.heard(start, table.orca.position))
+
+
+def play_daily_and_practice(table, quorix):
+    """Game/Daily deal played to its end, its result copied and its streak heard in Statistics;
+    then a practice hand, its solutions' window, and Game/New leaving practice without a word."""
+    orca = table.orca
+    game = orca.start([quorix], name="quorix-daily")
+    orca.expect_all([r"^Quorix frame\.$", r"^Status statusbar\.$"])
+    table.hand, table.total, table.focus = 0, 0, "status"
+
+    start = table.menu("l")
+    heard = orca.expect(DAILY.pattern, start=start, echo=False)
+    match = DAILY.match(heard.text)
+    day = match.group(1)
+    table.hand = 1
+    take_hand(table, heard, match, start, "Daily deal: its day and hand 1 said")
+    while True:
+        solution = table.solve(table.values)
+        if table.hand == 10:
+            if solution is None:
+                table.claim_no_solution()
+            else:
+                table.tenth_hand(solution)
+            break
+        if solution is None:
+            table.claim_no_solution()
+        else:
+            table.type_formula(solution)
+        table.next_hand("Next in the daily deal")
+    # Scored like any game: the end box, the name box, the top ten.
+    start = orca.mark()
+    orca.press("Return")
+    orca.expect(r"^Enter Your Name dialog\.$", start=start)
+    orca.type(PLAYER)
+    start = orca.mark()
+    orca.press("Return")
+    heard = orca.expect_all([r"^Quorix frame\.$", r"^Saved in the top ten, place \d+$"],
+                            start=start)
+    table.note("the daily deal's total in the top ten", heard)
+
+    # Copy result is said as it is copied, the hands in words, never a card or a formula.
+    start = table.menu("c")
+    heard = orca.expect(r"^Result copied: Quorix daily %s: %d\. Hands: \d+ solved"
+                        % (day, table.total), start=start, echo=False)
+    table.note("Copy result", [heard])
+
+    # Statistics: today's result and a streak of one day.
+    table.open_and_close("s", [r"^Statistics dialog",
+                               r"Today's daily deal: %d points\. Daily streak: 1 day\. "
+                               r"Longest daily streak: 1 day\." % table.total],
+                         "Statistics after the daily deal")
+
+    # A practice hand of any difficulty: judged, never scored, its solutions listed after.
+    table.orca.settle()
+    table.orca.chord("Alt_L", "g")
+    orca.expect(r"^New\.$", echo=False)
+    orca.press("p")
+    orca.expect(r"^Any difficulty\.$", echo=False)
+    start = orca.mark()
+    orca.press("a")
+    heard = orca.expect(PRACTICE_HAND.pattern, start=start, echo=False)
+    take_hand(table, heard, PRACTICE_HAND.match(heard.text), start, "Practice: the hand said")
+    solution = table.solve(table.values)
+    start = orca.mark()
+    if solution is None:
+        table.tab_to("No Solution")
+        start = orca.mark()
+        orca.press("space")
+    else:
+        # Typed key by key; what is said as it grows is the game's, as in any hand.
+        for token in tokens(solution):
+            if token in OPERATOR_KEYS:
+                orca.press(OPERATOR_KEYS[token])
+                continue
+            value = int(token)
+            keys = table.card_keys(value)
+            card = next(i for i in range(4) if not table.used[i] and table.values[i] == value)
+            table.used[card] = True
+            for key in keys:
+                orca.press(key)
+    # Heard with the window that lists every solution: the verdict, and no score.
+    # The verdict is in the summary read with the window's name; the table's own words for it
+    # follow as the window's description, which a loaded Orca may pass over.
+    heard = orca.expect_all([r"^Practice dialog Practice hand [\d ]+ \(any difficulty\): "
+                             r"(solved with your formula|No Solution claimed, rightly)\. "
+                             r"Distinct solutions: \d+\.$"],
+                            start=start)
+    if any("score" in u.text.lower() for u in heard):
+        raise Failure("a practice hand was scored: %s" % [u.text for u in heard])
+    table.note("Practice: the hand over, its solutions' window", heard)
+    start = orca.mark()
+    orca.press("Escape")
+    heard = orca.expect_all([r"^Quorix frame\.$"], start=start)
+    table.note("Practice window closed", heard)
+
+    # Game/New leaves practice at once: no question, a game's first hand.
+    start = table.menu("n")
+    table.hand = 0
+    table.expect_deal(start, "new after practice")
+    table.menu("x")
+    if game.wait_exit() != 0:
+        raise Failure("quorix ended badly: %s" % game.output()[-2000:])
+
+
+def main_with_daily_and_practice():
+    """The whole game, then the daily deal and a practice hand in a session of their own."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("quorix")
+    parser.add_argument("solver")
+    parser.add_argument("--transcript", help="write the moments and what was said there")
+    args = parser.parse_args()
+    status = main()
+    if status != 0:
+        return status
+    orca = OrcaDriver.from_environment()
+    orca.position = orca.mark()  # only what this session says counts
+    table = Quorix(orca, args.solver)
+    status = run_checks(orca, "orca daily deal and practice",
+                        lambda: play_daily_and_practice(table, args.quorix))
+    if args.transcript:
+        with open(args.transcript, "a", encoding="utf-8") as out:
+            for what, said in table.moments:
+                out.write("%s: %s\n" % (what, said))
+    return status
+
+
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main_with_daily_and_practice())

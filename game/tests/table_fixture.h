@@ -25,8 +25,10 @@ public:
         games.push_back(game);
         messagesAtGameEnd.push_back(dialogs_.messages.size());
     }
+    void PracticeHandEnded(const PracticeRecord& hand) override { practice.push_back(hand); }
     std::vector<HandRecord> hands;
     std::vector<int> handNumbers;
+    std::vector<PracticeRecord> practice;
     std::vector<GameRecord> games;
     std::vector<std::size_t> messagesAtGameEnd;
 

@@ -79,6 +79,7 @@ private slots:
     void twoGamesWritingAtOnceLoseNoLine();
     void resetEmptiesTheRecordWhateverItHeld();
     void theRecordLiesBesideTheTopTen();
+    void practiceHandsAreKeptApartFromGames();
 };
 
 void RecordFileTest::aGameComesBackAsItWasWritten() {
@@ -105,6 +106,10 @@ void RecordFileTest::aGameComesBackAsItWasWritten() {
     least.hands[0].points = 0;
     least.hands[1].seconds = 0;
     QVERIFY(DecodeGameLine(EncodeGameLine(least)).game == least);
+    // A daily game keeps its day; a game without one comes back without one, as above.
+    GameRecord daily = game;
+    daily.daily = Date{2038, 1, 19};
+    QVERIFY(DecodeGameLine(EncodeGameLine(daily)).game == daily);
 }
 
 void RecordFileTest::linesThatAreNoGame_data() {
@@ -161,6 +166,14 @@ void RecordFileTest::linesThatAreNoGame_data() {
     QTest::newRow("deal beyond the last")
         << Edited("\"deal\":11982", "\"deal\":2147483648") << LineKind::Unreadable;
     QTest::newRow("month 13") << Edited("2026-12-30", "2026-13-30") << LineKind::Unreadable;
+    QTest::newRow("a daily game") << Edited("\"deal\":11982",
+                                            "\"daily\":\"2027-01-05\",\"deal\":11982")
+                                  << LineKind::Game;
+    QTest::newRow("a daily game of month 13")
+        << Edited("\"deal\":11982", "\"daily\":\"2027-13-05\",\"deal\":11982")
+        << LineKind::Unreadable;
+    QTest::newRow("a daily day as a number")
+        << Edited("\"deal\":11982", "\"daily\":20270105,\"deal\":11982") << LineKind::Unreadable;
     QTest::newRow("nine hands") << Edited("{\"ending\":\"notPlayed\"},", "")
                                 << LineKind::Unreadable;
     // JSON holds control characters in a string only escaped; raw, the line is damaged.
@@ -489,6 +502,55 @@ void RecordFileTest::theRecordLiesBesideTheTopTen() {
     // The test runs with XDG_DATA_HOME set to a folder of the build.
     QCOMPARE(RecordPath().parent_path(), TopTenPath().parent_path());
     QCOMPARE(RecordPath().filename().string(), std::string("record.jsonl"));
+}
+
+void RecordFileTest::practiceHandsAreKeptApartFromGames() {
+    RecordFolder folder;
+    PracticeRecord practice;
+    practice.hand = GameOfEveryEnding().hands[0];
+    practice.hand.points = 0;
+    practice.difficulty = 3;
+    practice.date = {2027, 1, 5};
+    const std::string line = EncodePracticeLine(practice);
+    QCOMPARE(DecodePracticeLine(line).kind, LineKind::Game);
+    QVERIFY(DecodePracticeLine(line).practice == practice);
+    // Damage as in the record: a practice hand never scores, and difficulties go to 5.
+    const QString text = QString::fromStdString(line);
+    const struct {
+        const char* from;
+        const char* to;
+        LineKind kind;
+    } edits[] = {
+        {"\"points\":0", "\"points\":70000", LineKind::Unreadable},
+        {"\"difficulty\":3", "\"difficulty\":6", LineKind::Unreadable},
+        {"\"version\":1", "\"version\":2", LineKind::Newer},
+        {"\"ending\":\"solved\"", "\"ending\":\"notPlayed\"", LineKind::Unreadable},
+    };
+    for (const auto& edit : edits) {
+        QString edited = text;
+        QVERIFY2(edited.contains(QLatin1String(edit.from)), edit.from);
+        edited.replace(QLatin1String(edit.from), QLatin1String(edit.to));
+        QCOMPARE(DecodePracticeLine(edited.toStdString()).kind, edit.kind);
+    }
+
+    // The log puts practice hands in their own file, beside the record, which holds games only.
+    std::FILE* messages = std::tmpfile();
+    RecordGameLog log(folder.file(), messages);
+    log.GameEnded(GameOfEveryEnding());
+    log.PracticeHandEnded(practice);
+    log.PracticeHandEnded(practice);
+    QCOMPARE(PracticePath(folder.file()), folder.file().parent_path() / "practice.jsonl");
+    const RecordContents record = ReadRecord(folder.file());
+    QCOMPARE(record.games.size(), std::size_t{1});
+    QCOMPARE(record.unreadableLines, 0);
+    WriteText(PracticePath(folder.file()),
+              FileText(PracticePath(folder.file())) + "torn{\"version\":1,\n");
+    const PracticeContents hands = ReadPractice(PracticePath(folder.file()));
+    QCOMPARE(hands.hands.size(), std::size_t{2});
+    QVERIFY(hands.hands[1] == practice);
+    QCOMPARE(hands.unreadableLines, 1);
+    QCOMPARE(Contents(messages), std::string());
+    std::fclose(messages);
 }
 
 QTEST_GUILESS_MAIN(RecordFileTest)

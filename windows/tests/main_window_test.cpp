@@ -10,9 +10,13 @@
 #include "record/record_file.h"
 #include "windows/statistics_window.h"
 #include "windows/tests/window_table.h"
+#include "game/daily.h"
+#include "record/share.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
+#include <QClipboard>
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
@@ -74,6 +78,8 @@ private slots:
     void betweenHandsTheGameIsStillInPlay();
     void theTableSizeScalesTheWindowsBesideIt();
     void reviewPlaysTheDealAgain();
+    void dailyDealSaysItsDayAndCopiesItsResultOnceOver();
+    void aPracticeHandListsItsSolutionsThenNextDealsAnother();
 };
 
 void MainWindowTest::layout_data() {
@@ -757,6 +763,83 @@ void MainWindowTest::reviewPlaysTheDealAgain() {
     QCOMPARE(table.model->Game().deal, 31337);
     QVERIFY(table.model->Game().chosenDeal);
     QCOMPARE(table.Text("handPanel"), QStringLiteral("1"));
+}
+
+void MainWindowTest::dailyDealSaysItsDayAndCopiesItsResultOnceOver() {
+    Table table;
+    table.clock.today = {1970, 1, 1}; // a clock never set: the first daily day's deal
+    auto* copy = table.Find<QAction>("COPYRESULT");
+    QVERIFY(!copy->isEnabled());
+    table.Menu("DAILYDEAL");
+    QCOMPARE(table.model->Game().deal, DailyDeal({2000, 1, 1}));
+    QCOMPARE(table.Text("StatusPanel"),
+             QStringLiteral("The clock's date is before 2000-01-01: this is the daily deal of "
+                            "2000-01-01."));
+    QVERIFY(!copy->isEnabled()); // nothing to share while it is played
+    for (int hand = 1; hand <= kHands; ++hand) {
+        table.model->Solve();
+        table.model->Next();
+    }
+    QVERIFY(!table.model->GameInPlay());
+    QVERIFY(copy->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    copy->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QString::fromStdString(ShareText(table.model->Game())));
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith(
+        QStringLiteral("Quorix daily 2000-01-01: 0\n")));
+    // A game from New has no result to share.
+    table.Menu("START");
+    QVERIFY(!copy->isEnabled());
+}
+
+void MainWindowTest::aPracticeHandListsItsSolutionsThenNextDealsAnother() {
+    Table table;
+    table.DealHand(2); // a game in play is left for practice without a question
+    table.Menu("PRACTICE2");
+    QVERIFY(table.model->Practising());
+    QVERIFY(table.dialogs.asked.empty());
+    QCOMPARE(table.Text("ClockTick"), QString()); // nothing runs down: nothing is scored
+    QCOMPARE(table.Text("TotalScore"), QString());
+    const std::uint64_t deals = table.model->Deals();
+    QString summary;
+    QStringList lines;
+    bool answered = false;
+    auto* poll = new QTimer(table.window.get());
+    poll->setInterval(5);
+    connect(poll, &QTimer::timeout, [&] {
+        auto* practice = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (practice == nullptr || practice->objectName() != QLatin1String("FormPractice")) {
+            return;
+        }
+        poll->stop();
+        summary = practice->findChild<QLabel*>(QStringLiteral("PracticeSummary"))->text();
+        const auto* list = practice->findChild<QListWidget*>(QStringLiteral("PracticeSolutions"));
+        for (int i = 0; i < list->count(); ++i) {
+            lines << list->item(i)->text();
+        }
+        QVERIFY(practice->findChild<QPushButton*>(QStringLiteral("PracticeNext"))->hasFocus() ||
+                list->hasFocus());
+        practice->findChild<QPushButton*>(QStringLiteral("PracticeNext"))->click();
+        answered = true;
+    });
+    poll->start();
+    table.Click("ActionCtrl2"); // the Solver ends the hand
+    QTRY_VERIFY(answered);
+    QTRY_COMPARE(table.model->Deals(), deals + 1);
+    QVERIFY2(summary.startsWith(QStringLiteral("Practice hand ")), qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral("(difficulty 2): shown by the Solver.")),
+             qPrintable(summary));
+    // Difficulty 2 has three or four whole-number solutions, the Solver's among them.
+    QVERIFY2(lines.size() >= 3, qPrintable(lines.join(QLatin1Char('|'))));
+    QCOMPARE(lines.filter(QStringLiteral("(shown by the Solver)")).size(), 1);
+    QVERIFY(table.model->EntryEnabled());
+    QVERIFY(table.model->Practising());
+    QVERIFY(table.topTen.totals.empty());
+    // Game/New leaves practice without a question.
+    table.Menu("START");
+    QVERIFY(!table.model->Practising());
+    QVERIFY(table.dialogs.asked.empty());
 }
 
 QTEST_MAIN(MainWindowTest)

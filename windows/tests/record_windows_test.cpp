@@ -8,9 +8,12 @@
 #include "windows/totals_chart.h"
 #include "solver/solutions.h"
 #include "windows/tests/find.h"
+#include "record/share.h"
+#include "windows/share_result.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -126,6 +129,9 @@ private slots:
     void statisticsWorkFromTheKeyboard();
     void theChartShowsEveryGameOverARoundAxis();
     void theChartTellsTheGameOfABarPointedAtOrChosen();
+    void statisticsShowTheDailyResultAndTheStreaks();
+    void theReviewOfADailyGameSaysSo();
+    void copyResultPutsTheSharedTextOnTheClipboard();
 };
 
 void RecordWindowsTest::theHandInPlayHidesItsSolutionsAndAnEndedHandShowsThem() {
@@ -485,8 +491,10 @@ void RecordWindowsTest::statisticsShowTheRecordAndItsSkippedLines() {
     QVERIFY2(spoken.startsWith(QLatin1String("Games finished: 2, and 1 left unfinished. Best "
                                              "total: 90000. Mean total: 65000.")),
              qPrintable(spoken));
-    QVERIFY2(spoken.endsWith(QLatin1String("Mean seconds of a solved hand: 2.7.")),
-             qPrintable(spoken));
+    // The daily deal's lines follow the figures.
+    QVERIFY2(
+        spoken.contains(QLatin1String("Mean seconds of a solved hand: 2.7. Today's daily deal:")),
+        qPrintable(spoken));
     auto* chart = Find<TotalsChart>(statistics, "TotalsChart");
     QCOMPARE(chart->Totals(), (std::vector<std::int64_t>{90000, 40001}));
     QVERIFY(chart->accessibleDescription().startsWith(
@@ -667,6 +675,102 @@ void RecordWindowsTest::theChartTellsTheGameOfABarPointedAtOrChosen() {
         QTest::keyClick(&chart, move.key);
         QCOMPARE(chart.CurrentBar(), std::optional<int>(move.bar));
     }
+}
+
+void RecordWindowsTest::statisticsShowTheDailyResultAndTheStreaks() {
+    RecordFolder folder;
+    const auto daily = [](Date day, std::int64_t total) {
+        GameRecord game = GameOfEveryEnding();
+        game.finished = true;
+        game.total = total;
+        game.daily = day;
+        return game;
+    };
+    for (const GameRecord& game :
+         {daily({2027, 1, 1}, 1), daily({2027, 1, 2}, 1), daily({2027, 1, 4}, 120000),
+          daily({2027, 1, 4}, 500000), daily({2027, 1, 5}, 412300)}) {
+        QCOMPARE(AppendGame(game, folder.file()), std::string());
+    }
+    const struct {
+        Date today;
+        const char* result;
+        const char* streak;
+    } views[] = {
+        {{2027, 1, 5}, "412300 points", "2 days"},
+        {{2027, 1, 6}, "still to play", "2 days"},
+        {{2027, 1, 7}, "still to play", "0 days"},
+    };
+    PracticeRecord practice;
+    practice.hand = GameOfEveryEnding().hands[1]; // No Solution, rightly
+    practice.hand.points = 0;
+    QCOMPARE(AppendPractice(practice, PracticePath(folder.file())), std::string());
+    practice.hand = GameOfEveryEnding().hands[0]; // solved
+    practice.hand.points = 0;
+    QCOMPARE(AppendPractice(practice, PracticePath(folder.file())), std::string());
+    QCOMPARE(AppendPractice(practice, PracticePath(folder.file())), std::string());
+    for (const auto& view : views) {
+        FormStatistics statistics(folder.file(), std::nullopt, nullptr, view.today);
+        // Practice hands on a line of their own; the games' figures never count them.
+        QCOMPARE(Find<QLabel>(statistics, "PracticeHands")->text(),
+                 QStringLiteral("3, 2 solved, 1 No Solution rightly"));
+        QCOMPARE(Find<QLabel>(statistics, "GamesFinished")->text(), QStringLiteral("5"));
+        QCOMPARE(Find<QLabel>(statistics, "HandsSolved")->text(), QStringLiteral("5"));
+        QCOMPARE(Find<QLabel>(statistics, "DailyToday")->text(), QString::fromLatin1(view.result));
+        QCOMPARE(Find<QLabel>(statistics, "DailyStreak")->text(), QString::fromLatin1(view.streak));
+        QCOMPARE(Find<QLabel>(statistics, "DailyLongestStreak")->text(), QStringLiteral("2 days"));
+        QVERIFY2(statistics.accessibleDescription().contains(
+                     QStringLiteral("Today's daily deal: %1.").arg(QLatin1String(view.result))),
+                 qPrintable(statistics.accessibleDescription()));
+    }
+}
+
+void RecordWindowsTest::theReviewOfADailyGameSaysSo() {
+    RecordFolder folder;
+    GameRecord first = GameOfEveryEnding();
+    first.finished = true;
+    first.daily = Date{2027, 1, 5};
+    GameRecord again = first;
+    again.total = 1;
+    QCOMPARE(AppendGame(first, folder.file()), std::string());
+    QCOMPARE(AppendGame(again, folder.file()), std::string());
+    const auto summary = [&](const GameRecord& game, bool inPlay) {
+        FormReview review(game, inPlay, folder.file());
+        return Find<QLabel>(review, "ReviewSummary")->text();
+    };
+    QVERIFY(summary(first, false)
+                .startsWith(
+                    QStringLiteral("The daily deal of 2027-01-05: the day's result. Deal 11982")));
+    QVERIFY(
+        summary(again, false)
+            .startsWith(QStringLiteral(
+                "The daily deal of 2027-01-05, played again: the day's result was in already")));
+    QVERIFY(summary(first, true).startsWith(QStringLiteral("The daily deal of 2027-01-05. Deal")));
+    // Any other game's summary is as it was.
+    QVERIFY(summary(GameOfEveryEnding(), false).startsWith(QStringLiteral("Deal 11982")));
+}
+
+void RecordWindowsTest::copyResultPutsTheSharedTextOnTheClipboard() {
+    RecordFolder folder;
+    GameRecord daily = GameOfEveryEnding(); // left at hand 8
+    daily.daily = Date{2027, 1, 5};
+    QGuiApplication::clipboard()->clear();
+    FormReview review(daily, false, folder.file());
+    auto* copy = Find<QPushButton>(review, "CopyResult");
+    QVERIFY(copy->isEnabled());
+    copy->click();
+    const QString copied = QGuiApplication::clipboard()->text();
+    QCOMPARE(copied, QString::fromStdString(ShareText(daily)));
+    QVERIFY(copied.startsWith(QStringLiteral("Quorix daily 2027-01-05: 140000\n")));
+    // Heard in words: a row of squares reads badly aloud.
+    QCOMPARE(ShareResult::Spoken(daily),
+             QStringLiteral("Result copied: Quorix daily 2027-01-05: 140000. Hands: 1 solved, 1 No "
+                            "Solution rightly, 2 shown by the Solver or hints, 3 passed, 3 not "
+                            "played."));
+    // The game in play has no result yet, and any other game none to share.
+    FormReview inPlay(daily, true, folder.file());
+    QVERIFY(!Find<QPushButton>(inPlay, "CopyResult")->isEnabled());
+    FormReview ordinary(GameOfEveryEnding(), false, folder.file());
+    QVERIFY(!Find<QPushButton>(ordinary, "CopyResult")->isEnabled());
 }
 
 QTEST_MAIN(RecordWindowsTest)
