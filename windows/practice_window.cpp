@@ -3,6 +3,7 @@
 #include "windows/practice_window.h"
 
 #include "qt/accessible.h"
+#include "qt/announcer.h"
 #include "qt/twips.h"
 #include "record/review.h"
 #include "windows/review_window.h"
@@ -87,8 +88,10 @@ FormPractice::FormPractice(const HandRecord& hand, int difficulty, const QString
     layout->addWidget(label);
     layout->addWidget(solutions_, 1);
     layout->addWidget(buttons);
-    // A screen reader reads the summary with the window's name as it opens, then this.
-    setAccessibleDescription(verdict);
+    // A screen reader reads the summary with the window's name as it opens, then the verdict:
+    // as the window's description it would stand in for the summary where a reader presents a
+    // described window by its description alone.
+    Announcer::Instance().AnnounceWithNextWindow(verdict);
     solutions_->setFocus();
     resize(ScaledPixels(6000), sizeHint().height());
 }

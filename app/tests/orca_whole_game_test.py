@@ -702,8 +702,12 @@ def play_daily_and_practice(table, quorix):
     then a practice hand, its solutions' window, and Game/New leaving practice without a word."""
     orca = table.orca
     game = orca.start([quorix], name="quorix-daily")
-    orca.expect_all([r"^Quorix frame\.$", r"^Status statusbar\.$"])
+    orca.expect_all([r"^Quorix( frame)?\.?$", r"^Status status ?bar\.?$"])
     table.hand, table.total, table.focus = 0, 0, "status"
+    # F2 heard shows that the window takes the keys: a menu asked for before then may not open.
+    start = orca.mark()
+    orca.press("F2")
+    orca.expect(r"^To start, select menu Game/New$", start=start, echo=False)
 
     start = table.menu("l")
     heard = orca.expect(DAILY.pattern, start=start, echo=False)
@@ -727,11 +731,13 @@ def play_daily_and_practice(table, quorix):
     # Scored like any game: the end box, the name box, the top ten.
     start = orca.mark()
     orca.press("Return")
-    orca.expect(r"^Enter Your Name dialog\.$", start=start)
+    orca.expect_window([r"^Enter Your Name dialog\.?$"],
+                       [r"^You have reached the top ten list, Please enter your name "
+                        r"(read only )?text\.$"], start)
     orca.type(PLAYER)
     start = orca.mark()
     orca.press("Return")
-    heard = orca.expect_all([r"^Quorix frame\.$", r"^Saved in the top ten, place \d+$"],
+    heard = orca.expect_all([table.back_on_table(), r"^Saved in the top ten, place \d+$"],
                             start=start)
     table.note("the daily deal's total in the top ten", heard)
 
@@ -742,10 +748,12 @@ def play_daily_and_practice(table, quorix):
     table.note("Copy result", [heard])
 
     # Statistics: today's result and a streak of one day.
-    table.open_and_close("s", [r"^Statistics dialog",
-                               r"Today's daily deal: %d points\. Daily streak: 1 day\. "
-                               r"Longest daily streak: 1 day\." % table.total],
-                         "Statistics after the daily deal")
+    # Orca 48 says the figures with the window's name, in one utterance.
+    daily = (r"Today's daily deal: %d points\. Daily streak: 1 day\. "
+             r"Longest daily streak: 1 day\." % table.total)
+    statistics = ([r"^Statistics dialog", daily] if orca.version < 48 else
+                  [r"^Statistics dialog .*" + daily])
+    table.open_and_close("s", statistics, "Statistics after the daily deal")
 
     # A practice hand of any difficulty: judged, never scored, its solutions listed after.
     table.orca.settle()
@@ -787,7 +795,7 @@ def play_daily_and_practice(table, quorix):
     table.note("Practice: the hand over, its solutions' window", heard)
     start = orca.mark()
     orca.press("Escape")
-    heard = orca.expect_all([r"^Quorix frame\.$"], start=start)
+    heard = orca.expect_all([table.back_on_table()], start=start)
     table.note("Practice window closed", heard)
 
     # Game/New leaves practice at once: no question, a game's first hand.
