@@ -292,7 +292,7 @@ class Quorix:
         verdict = self.judged(closed)
         heard = self.orca.expect_all(["^%s\\. Wrong, try again!$" % re.escape(spoken(verdict)),
                                       self.focus_pattern("Erase")], start=start)
-        self.verdict_first(start, heard[0])
+        self.verdict_first(start, heard[0], heard[1])
         self.focus = "Erase"
         self.note(what or "the fourth card, wrong; focus on Erase", heard)
         self.covered.add("wrong formula")
@@ -321,7 +321,7 @@ class Quorix:
             raise Failure("hand score %d and total %d after a total of %d"
                           % (score, total, self.total))
         if self.hand < 10:
-            self.verdict_first(start, heard[0])
+            self.verdict_first(start, heard[0], heard[1])
         elif heard[2].text.rstrip(".") != "Congratulation! You got %d" % total:
             raise Failure("the game ends with %r and %r" % (heard[0].text, heard[2].text))
         else:
@@ -335,11 +335,19 @@ class Quorix:
         self.covered.add("right")
         return score
 
-    def verdict_first(self, start, verdict):
+    def verdict_first(self, start, verdict, focused):
         """The verdict of the fourth card is the first thing the game has Orca say after the key:
         heard behind the focus that moves on, it came late and a key pressed meanwhile cut it
-        off."""
+        off. The game tells it before it moves the focus. Orca 48 handles a focus event ahead
+        of any announcement waiting with it, so there the focus line comes first: it must be
+        only the control's name and its few words for the keyboard (`focused`, the utterance
+        heard for the control, and the one after it), nothing more."""
         before = [u for u in self.orca.heard(start, verdict.index) if not u.key_echo]
+        if self.orca.version >= 48 and before and before[0].index == focused.index:
+            # The focus line: the name, then a short description, if any.
+            described = len(before) > 1 and before[1].index == focused.index + 1 and \
+                len(before[1].text) <= 40
+            before = before[2:] if described else before[1:]
         if before:
             raise Failure("before the verdict %r came %s" % (verdict.text, before))
         self.covered.add("verdict first")
