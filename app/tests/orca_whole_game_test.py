@@ -38,6 +38,10 @@ OPERATOR_BUTTONS = {"+": "plus", "-": "minus", "x": "times", "%": "divided by",
                     "(": "open bracket", ")": "close bracket"}
 OPERATOR_KEYS = {"+": "plus", "-": "minus", "x": "x", "%": "percent", "(": "parenleft",
                  ")": "parenright"}
+# What Orca says after a control's name when it takes the focus: a few words for the keyboard.
+DESCRIPTIONS = {"Erase": "Clear the formula", "No Solution": "Claim that no formula makes 24",
+                "Next": "Deal the next hand", "Hint": "One more piece, 70 seconds",
+                "Solver": "Shows a solution, scores nothing"}
 HAND = re.compile(r"^Hand (\d+): (\d+), (\d+), (\d+), (\d+)\.$")
 STANDING = r"^Hand %d, bonus (\d+), score %d$"
 
@@ -343,6 +347,10 @@ class Quorix:
         only the control's name and its few words for the keyboard (`focused`, the utterance
         heard for the control, and the one after it), nothing more."""
         before = [u for u in self.orca.heard(start, verdict.index) if not u.key_echo]
+        # The end of the line of the control the key was pressed on, which may still come.
+        while before and before[0].text.rstrip(".") in DESCRIPTIONS.values() and \
+                before[0].index < focused.index:
+            before.pop(0)
         if self.orca.version >= 48 and before and before[0].index == focused.index:
             # The focus line: the name, then a short description, if any.
             described = len(before) > 1 and before[1].index == focused.index + 1 and \
