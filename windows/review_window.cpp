@@ -3,6 +3,7 @@
 #include "windows/review_window.h"
 
 #include "qt/accessible.h"
+#include "qt/spoken.h"
 #include "qt/twips.h"
 
 #include <QDate>
@@ -303,26 +304,41 @@ void FormReview::ShowSolutions(int row) {
             start = static_cast<int>(i);
         }
         QString text = QString::fromStdString(solution.formula) + QStringLiteral("=24");
+        // Read by a screen reader in words: its brackets and signs would be dropped.
+        QString spoken = SpokenFormula(text);
+        QStringList notes;
         if (solution.needsFraction) {
-            text += QStringLiteral(" (needs a fraction)");
+            notes.push_back(QStringLiteral("needs a fraction"));
         }
         const bool yours = reviewed.playersSolution == i;
         if (yours) {
-            text += QStringLiteral(" (yours)");
+            notes.push_back(QStringLiteral("yours"));
         } else if (reviewed.shownSolution == i) {
-            text += hand.ending == HandEnding::SolverShown
-                        ? QStringLiteral(" (shown by the Solver)")
-                        : QStringLiteral(" (shown by the hints)");
+            notes.push_back(hand.ending == HandEnding::SolverShown
+                                ? QStringLiteral("shown by the Solver")
+                                : QStringLiteral("shown by the hints"));
         }
-        solutions_->addItem(Line(text, yours, solutions_->font()));
+        for (const QString& note : notes) {
+            text += QStringLiteral(" (") + note + QStringLiteral(")");
+            spoken += QStringLiteral(", ") + note;
+        }
+        QListWidgetItem* item = Line(text, yours, solutions_->font());
+        item->setData(Qt::AccessibleTextRole, spoken);
+        solutions_->addItem(item);
     }
     if (hand.ending == HandEnding::Solved && !reviewed.playersSolution) {
         // The game accepts a formula that passes through a value below zero; no listed
         // solution does, so the player's own is told apart.
-        solutions_->addItem(Line(QStringLiteral("Yours, %1=24, passes through a value below "
-                                                "zero and is none of these")
-                                     .arg(BareFormula(hand.formula)),
-                                 true, solutions_->font()));
+        const QString formula = BareFormula(hand.formula) + QStringLiteral("=24");
+        QListWidgetItem* item = Line(QStringLiteral("Yours, %1, passes through a value below "
+                                                    "zero and is none of these")
+                                         .arg(formula),
+                                     true, solutions_->font());
+        item->setData(Qt::AccessibleTextRole,
+                      QStringLiteral("Yours, %1, passes through a value below zero and is none "
+                                     "of these")
+                          .arg(SpokenFormula(formula)));
+        solutions_->addItem(item);
     }
     solutions_->setCurrentRow(start, QItemSelectionModel::NoUpdate);
 }

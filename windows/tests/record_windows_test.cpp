@@ -8,6 +8,7 @@
 #include "windows/totals_chart.h"
 #include "solver/solutions.h"
 #include "windows/tests/find.h"
+#include "qt/spoken.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolTip>
@@ -161,6 +163,17 @@ void RecordWindowsTest::theHandInPlayHidesItsSolutionsAndAnEndedHandShowsThem() 
     const auto* list = Find<QListWidget>(review, "ReviewSolutions");
     QVERIFY(list->selectedItems().isEmpty());
     QVERIFY(list->currentItem()->text().contains(QLatin1String("(yours)")));
+    // A screen reader reads each solution in words, which no punctuation level drops, with
+    // what the line notes after it.
+    for (int i = 0; i < list->count(); ++i) {
+        const QString line = list->item(i)->text();
+        const QString read = list->item(i)->data(Qt::AccessibleTextRole).toString();
+        QVERIFY2(read.startsWith(quorix::SpokenFormula(line.section(QLatin1Char(' '), 0, 0))),
+                 qPrintable(read));
+        QVERIFY2(!read.contains(QRegularExpression(QStringLiteral("[-+x%()=]"))),
+                 qPrintable(read));
+        QCOMPARE(read.endsWith(QLatin1String(", yours")), line.endsWith(QLatin1String("(yours)")));
+    }
 
     // Hand 2 is on the table: its cards and hints, nothing that helps.
     Find<QTableWidget>(review, "ReviewHands")->setCurrentCell(1, 0);
