@@ -83,7 +83,7 @@ void GameTable::ClaimNoSolution() {
         ++Current().hands[static_cast<std::size_t>(state_.handNumber - 1)].wrongClaims;
         Play(Sound::Bad);
         ShowStatus(kWrongText);
-        speech_.messages.push_back(kWrongText);
+        speech_.messages.push_back({SpeechPart::Kind::Text, kWrongText});
     }
 }
 

@@ -359,34 +359,58 @@ void GameTable::ToggleSoundEffects() {
 void GameTable::SpeakStanding() {
     const ChangeNotice notice(*this);
     if (state_.handNumber == 0) {
-        speech_.messages.push_back(status_);
+        speech_.messages.push_back({SpeechPart::Kind::Text, status_});
         return;
     }
-    speech_.messages.push_back("Hand " + std::to_string(state_.handNumber) + ", bonus " +
-                               std::to_string(bonus_.value_or(0)) + ", score " +
-                               std::to_string(shownScore_.value_or(0)));
+    speech_.messages.push_back({SpeechPart::Kind::Text,
+                                "Hand " + std::to_string(state_.handNumber) + ", bonus " +
+                                    std::to_string(bonus_.value_or(0)) + ", score " +
+                                    std::to_string(shownScore_.value_or(0))});
 }
 
-std::string GameTable::TakeSpeech() {
-    std::vector<std::string> parts;
+void GameTable::SpeakFormula() {
+    const ChangeNotice notice(*this);
+    // What is shown: before a game and after a hand the formula judged last, if any.
+    speech_.messages.push_back({SpeechPart::Kind::FormulaText, formula_});
+    if (entryEnabled_ && state_.openBrackets > 0) {
+        speech_.messages.push_back(
+            {SpeechPart::Kind::OpenBrackets, std::string(), state_.openBrackets});
+    }
+}
+
+std::vector<SpeechPart> GameTable::TakeSpeechParts() {
+    std::vector<SpeechPart> parts;
     if (!speech_.intro.empty()) {
-        parts.push_back(speech_.intro);
+        parts.push_back({SpeechPart::Kind::Text, speech_.intro});
     }
     if (speech_.formulaChanged && !formula_.empty()) {
-        parts.push_back(formula_);
+        parts.push_back({SpeechPart::Kind::FormulaText, formula_});
     }
     parts.insert(parts.end(), speech_.messages.begin(), speech_.messages.end());
     if (!speech_.ending.empty()) {
-        parts.push_back(speech_.ending);
+        parts.push_back({SpeechPart::Kind::Text, speech_.ending});
     }
     speech_ = Speech{};
+    return parts;
+}
+
+std::string GameTable::TakeSpeech() {
     std::string text;
-    for (const std::string& part : parts) {
+    for (const SpeechPart& part : TakeSpeechParts()) {
+        std::string said = part.text;
+        if (part.kind == SpeechPart::Kind::OpenBrackets) {
+            said = std::to_string(part.number) + " open";
+        } else if (part.kind == SpeechPart::Kind::NoCardLeft) {
+            said = "No " + std::to_string(part.number) + " left";
+        }
+        if (said.empty()) {
+            continue;
+        }
         if (!text.empty()) {
             const char last = text.back();
             text += last == '.' || last == '!' || last == ':' || last == '?' ? " " : ". ";
         }
-        text += part;
+        text += said;
     }
     return text;
 }
@@ -473,13 +497,23 @@ void GameTable::EndHand(const std::string& formulaText, HandEnding ending) {
         Play(Sound::Good);
         ShowStatus(kRightText);
         points = ScoreHand();
-        speech_.messages.push_back(kRightText);
-        speech_.messages.push_back("Hand score " + std::to_string(points) + ", total " +
-                                   std::to_string(state_.runningTotal) + ".");
+        const bool lastHandWithPoints = state_.handNumber == kHands && state_.runningTotal != 0;
+        speech_.messages.push_back({SpeechPart::Kind::Text, kRightText});
+        // The box that ends a game with points says the total: said here too, it would be
+        // heard twice over.
+        speech_.messages.push_back(
+            {SpeechPart::Kind::Text,
+             "Hand score " + std::to_string(points) +
+                 (lastHandWithPoints ? std::string(".")
+                                     : ", total " + std::to_string(state_.runningTotal) + ".")});
     }
-    speech_.ending = state_.handNumber == kHands
-                         ? "Game over, total " + std::to_string(state_.runningTotal) + "."
-                         : "Hand over.";
+    if (state_.handNumber != kHands) {
+        speech_.ending = "Hand over.";
+    } else if (state_.runningTotal != 0) {
+        speech_.ending = "Game over.";
+    } else {
+        speech_.ending = "Game over, total 0.";
+    }
     LogHandEnd(ending, points);
     for (int k = 0; k < kPositions; ++k) {
         if (cards_[static_cast<std::size_t>(k)].enabled) {
@@ -501,7 +535,7 @@ void GameTable::EndPracticeHand(HandEnding ending) {
     if (ending == HandEnding::Solved || ending == HandEnding::NoSolutionRight) {
         Play(Sound::Good);
         ShowStatus(kRightText);
-        speech_.messages.push_back(kRightText);
+        speech_.messages.push_back({SpeechPart::Kind::Text, kRightText});
     }
     // The time stops as a scored hand's does, so that the record holds the hand's seconds.
     state_.accumulatedSeconds = HandSeconds();
@@ -635,7 +669,7 @@ void GameTable::CheckFormula() {
     ShowStatus(kWrongText);
     formula_ += " = " + ShownValue(value);
     speech_.formulaChanged = true;
-    speech_.messages.push_back(kWrongText);
+    speech_.messages.push_back({SpeechPart::Kind::Text, kWrongText});
 }
 
 void GameTable::PlayCardWithValue(int value) {
@@ -646,6 +680,8 @@ void GameTable::PlayCardWithValue(int value) {
             return;
         }
     }
+    // Nothing is entered; a player who cannot see the table hears why.
+    speech_.messages.push_back({SpeechPart::Kind::NoCardLeft, std::string(), value});
 }
 
 void GameTable::PlayCardStartingWith(char16_t digit) {
@@ -658,6 +694,7 @@ void GameTable::PlayCardStartingWith(char16_t digit) {
             return;
         }
     }
+    speech_.messages.push_back({SpeechPart::Kind::NoCardLeft, std::string(), digit - u'0'});
 }
 
 void GameTable::ShowStatus(std::string text) {
@@ -666,7 +703,7 @@ void GameTable::ShowStatus(std::string text) {
 }
 
 void GameTable::Refuse(std::string message) {
-    speech_.messages.push_back(message);
+    speech_.messages.push_back({SpeechPart::Kind::Text, message});
     ShowStatus(std::move(message));
 }
 

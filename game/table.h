@@ -54,6 +54,23 @@ struct TableCard {
     static constexpr int kNoPicture = -1;
 };
 
+/// One piece of what a screen reader is to hear after an operation. The window puts the pieces
+/// into words: a formula is written in signs that a speech synthesizer drops as punctuation,
+/// so it is spoken otherwise than it is shown.
+struct SpeechPart {
+    enum class Kind {
+        Text,         ///< `text` as it is: the deal, a message, a verdict, a score
+        FormulaText,  ///< `text` is a formula as the table shows it ("(7-3)x6 = 24")
+        OpenBrackets, ///< asked for the formula: `number` brackets are still open
+        NoCardLeft,   ///< a typed key asked for a card of value `number` that is not left
+    };
+    Kind kind = Kind::Text;
+    std::string text;
+    int number = 0;
+
+    bool operator==(const SpeechPart&) const = default;
+};
+
 /// Score of a solved hand from its elapsed seconds and the remaining bonus.
 std::int32_t HandScore(std::int16_t elapsed, std::int16_t bonus);
 
@@ -146,6 +163,9 @@ public:
     /// Says the hand, the bonus and the score, for a player who cannot see them; asked for, so
     /// that the bonus is never spoken every half second.
     void SpeakStanding();
+    /// Says the formula entered so far and how many of its brackets are open, for a player who
+    /// cannot see it; an empty formula is said as such.
+    void SpeakFormula();
 
     // ---- what the window renders
 
@@ -207,6 +227,8 @@ public:
     /// grows, every entry message (also a repeated one), the verdict with the score, what a hint
     /// or the Solver showed, and the end of the hand and the game.
     std::string TakeSpeech();
+    /// The same, piece by piece, for the window to put into words; forgets it as well.
+    std::vector<SpeechPart> TakeSpeechParts();
 
 private:
     // Tells the window once, when the outermost operation returns, that the table may have
@@ -302,7 +324,7 @@ private:
     struct Speech {
         std::string intro;
         bool formulaChanged = false;
-        std::vector<std::string> messages;
+        std::vector<SpeechPart> messages;
         std::string ending;
     };
     Speech speech_;

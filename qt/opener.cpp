@@ -9,10 +9,8 @@
 
 namespace quorix {
 
-void OpenWithDesktop(QWidget* /*owner*/, const QUrl& url) {
-    // The result is deliberately ignored: there is nothing useful to tell the player when the
-    // desktop has no handler.
-    (void)QDesktopServices::openUrl(url);
+bool OpenWithDesktop(QWidget* /*owner*/, const QUrl& url) {
+    return QDesktopServices::openUrl(url);
 }
 
 void OpenWebPage(QWidget* owner, const QString& address, const UrlOpener& open) {
@@ -22,7 +20,7 @@ void OpenWebPage(QWidget* owner, const QString& address, const UrlOpener& open) 
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         return;
     }
-    open(owner, url);
+    (void)open(owner, url);
 }
 
 QUrl ReadmeUrl(const std::filesystem::path& folder) {
@@ -30,8 +28,8 @@ QUrl ReadmeUrl(const std::filesystem::path& folder) {
     return QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(file.string())));
 }
 
-void OpenReadme(QWidget* owner, const UrlOpener& open) {
-    open(owner, ReadmeUrl(DataFolder()));
+bool OpenReadme(QWidget* owner, const UrlOpener& open) {
+    return open(owner, ReadmeUrl(DataFolder()));
 }
 
 } // namespace quorix

@@ -12,14 +12,15 @@ class QWidget;
 
 namespace quorix {
 
-/// Something that asks the desktop to open `url` and does not wait for or check the outcome.
-/// The About window takes one so that tests can record what would be opened.
-using UrlOpener = std::function<void(QWidget* owner, const QUrl& url)>;
+/// Something that asks the desktop to open `url` and does not wait for the program it starts;
+/// false when nothing on the desktop would take the address. The About window takes one so
+/// that tests can record what would be opened.
+using UrlOpener = std::function<bool(QWidget* owner, const QUrl& url)>;
 
 /// The desktop's own opener (QDesktopServices): no shell and no command line stand in between,
 /// so blanks or quotes in a path or address cannot change what is run. When nothing on the
-/// desktop can open the address, nothing happens.
-void OpenWithDesktop(QWidget* owner, const QUrl& url);
+/// desktop can open the address, nothing happens and the answer is false.
+bool OpenWithDesktop(QWidget* owner, const QUrl& url);
 
 /// Opens `address` in the desktop's default web handler through `open`. Only absolute http and
 /// https addresses are handed on: a mistyped setting must not make the link start some other
@@ -30,7 +31,7 @@ void OpenWebPage(QWidget* owner, const QString& address, const UrlOpener& open =
 QUrl ReadmeUrl(const std::filesystem::path& folder);
 
 /// Opens readme.txt from the program's data folder (beside it in the build tree) in the
-/// desktop's default viewer for text files, through `open`.
-void OpenReadme(QWidget* owner, const UrlOpener& open = OpenWithDesktop);
+/// desktop's default viewer for text files, through `open`; false when nothing opened it.
+bool OpenReadme(QWidget* owner, const UrlOpener& open = OpenWithDesktop);
 
 } // namespace quorix

@@ -3,10 +3,14 @@
 #include "windows/about_window.h"
 
 #include "qt/accessible.h"
+#include "qt/announcer.h"
 #include "qt/cardart.h"
 #include "qt/twips.h"
+#include "base/paths.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFont>
 #include <QKeyEvent>
@@ -187,19 +191,30 @@ void AboutWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+void AboutWindow::OpenRules() {
+    if (OpenReadme(this, open_)) {
+        return;
+    }
+    // Nothing on screen changes when the desktop has no viewer for text files; a player who
+    // cannot see that nothing opened hears why, and where the file is.
+    Announce(QCoreApplication::translate("AboutWindow",
+                                         "No program here opens text files. The rules are in %1")
+                 .arg(QDir::toNativeSeparators(ReadmeUrl(DataFolder()).toLocalFile())));
+}
+
 bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
     // From the keyboard, the rules box and the link do what the mouse does to them.
     if ((watched == rulesBox_ || watched == homePageLink_) && event->type() == QEvent::KeyPress &&
         IsPressKey(*static_cast<QKeyEvent*>(event))) {
         if (watched == rulesBox_) {
-            OpenReadme(this, open_);
+            OpenRules();
         } else {
             OpenWebPage(this, HomePageAddress(), open_);
         }
         return true;
     }
     if (watched == rulesBox_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        OpenReadme(this, open_);
+        OpenRules();
         // The box still gets the double-click, so the word under the pointer is selected.
         return false;
     }

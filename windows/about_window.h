@@ -42,6 +42,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// Opens the readme, or says that nothing could.
+    void OpenRules();
+
     UrlOpener open_;
     QPlainTextEdit* rulesBox_ = nullptr;
     QLabel* homePageLink_ = nullptr;

@@ -15,6 +15,7 @@
 #include "qt/cardimage.h"
 #include "qt/firstpaint.h"
 #include "qt/menukeys.h"
+#include "qt/spoken.h"
 #include "base/ports.h"
 #include "qt/twips.h"
 #include "windows/share_result.h"
@@ -22,6 +23,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -145,7 +147,55 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const char* captio
     return button;
 }
 
+// The words of the game's own speech that the window chooses; filed for translation under
+// this context.
+constexpr const char* kSpeechContext = "MainWindow";
+
+QString SpeechWords(const char* text) {
+    return QCoreApplication::translate(kSpeechContext, text);
+}
+
+// One piece of the table's speech in words: a formula with its signs said as words.
+QString SpokenPart(const SpeechPart& part) {
+    switch (part.kind) {
+    case SpeechPart::Kind::FormulaText:
+        // Asked for before anything was entered.
+        return part.text.empty() ? SpeechWords(QT_TRANSLATE_NOOP("MainWindow", "No formula yet"))
+                                 : SpokenFormula(QString::fromStdString(part.text));
+    case SpeechPart::Kind::OpenBrackets:
+        return part.number == 1
+                   ? SpeechWords(QT_TRANSLATE_NOOP("MainWindow", "1 bracket open"))
+                   : SpeechWords(QT_TRANSLATE_NOOP("MainWindow", "%1 brackets open"))
+                         .arg(part.number);
+    case SpeechPart::Kind::NoCardLeft:
+        return part.number == 0
+                   ? SpeechWords(QT_TRANSLATE_NOOP("MainWindow", "No card is 0"))
+                   : SpeechWords(QT_TRANSLATE_NOOP("MainWindow", "No %1 left")).arg(part.number);
+    case SpeechPart::Kind::Text:
+        break;
+    }
+    return QString::fromStdString(part.text);
+}
+
 } // namespace
+
+QString SpokenText(const std::vector<SpeechPart>& parts) {
+    QString text;
+    for (const SpeechPart& part : parts) {
+        const QString said = SpokenPart(part);
+        if (said.isEmpty()) {
+            continue;
+        }
+        if (!text.isEmpty()) {
+            const QChar last = text.back();
+            text += last == u'.' || last == u'!' || last == u':' || last == u'?'
+                        ? QStringLiteral(" ")
+                        : QStringLiteral(". ");
+        }
+        text += said;
+    }
+    return text;
+}
 
 MainWindow::MainWindow(GameTable& table, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), table_(table), dialogs_(dialogs) {
@@ -180,30 +230,35 @@ MainWindow::MainWindow(GameTable& table, Dialogs& dialogs, QWidget* parent)
     // Every change of the model is rendered; before it blocks on a sound or a modal box it asks
     // for the paint at once, so the player sees the judged formula while "Right!" sounds.
     table_.SetChangeHandler([this](Refresh refresh) {
-        Render();
-        if (refresh != Refresh::Later && isVisible()) {
-            area_->repaint();
-        }
         if (refresh == Refresh::Later) {
-            QString speech = QString::fromStdString(table_.TakeSpeech());
+            QString speech = SpokenText(table_.TakeSpeechParts());
             if (announceDaily_) {
                 announceDaily_ = false;
                 speech = DailyIntro() + QLatin1Char(' ') + speech;
             }
             if (PracticeHandToShow()) {
-                // Read with the solutions' window, which would cut it off over the table.
-                // Read as the window opens, with its own words: said over the table, it would
-                // be cut off by the window.
+                // Read as the solutions' window opens, with its own words: said over the
+                // table, it would be cut off by the window.
                 practiceShown_ = table_.Deals();
                 practiceSpeech_ = speech;
                 QTimer::singleShot(0, this, &MainWindow::ShowPracticeSolutions);
             } else {
+                // Waiting to be said before the render, so that a focus moved by a judged
+                // formula goes after the verdict (see MoveFocus).
                 Announce(speech);
             }
-        } else if (refresh == Refresh::BeforeDialog) {
+            Render();
+            return;
+        }
+        // Before a sound only what is seen is painted: the controls and the focus follow
+        // when the operation is over, after what it says.
+        Render(refresh == Refresh::BeforeDialog);
+        if (isVisible()) {
+            area_->repaint();
+        }
+        if (refresh == Refresh::BeforeDialog) {
             // Read with the box, so that the box cannot cut it off.
-            Announcer::Instance().AnnounceWithNextWindow(
-                QString::fromStdString(table_.TakeSpeech()));
+            Announcer::Instance().AnnounceWithNextWindow(SpokenText(table_.TakeSpeechParts()));
         }
     });
     // A menu opened by Alt and its letter must not close on a late copy of the Alt press.
@@ -250,6 +305,13 @@ void MainWindow::BuildTable() {
     noSolution_ = MakeButton(area_, QStringLiteral("NoSolution"), "&No Solution",
                              TwipsRect(3600, 600, 1335, 375), normal,
                              "Click here, if you think this set has no solution");
+    // A screen reader says a control's description after its name each time the focus comes
+    // there, and takes the tooltip when there is none: the tooltips speak to the mouse and are
+    // long, so the keyboard gets a few words of its own.
+    clearFormula_->setAccessibleDescription(
+        SpeechWords(QT_TRANSLATE_NOOP("MainWindow", "Clear the formula")));
+    noSolution_->setAccessibleDescription(
+        SpeechWords(QT_TRANSLATE_NOOP("MainWindow", "Claim that no formula makes 24")));
 
     for (int i = 0; i < 4; ++i) {
         cards_[i] = new CardImage(area_);
@@ -278,6 +340,13 @@ void MainWindow::BuildTable() {
         actions_[i] = MakeButton(area_, QStringLiteral("ActionCtrl%1").arg(i), kActionCaptions[i],
                                  TwipsRect(6000, 1320 + 600 * i, 855, 375), normal, kActionTips[i]);
         actions_[i]->setProperty("index", i);
+    }
+    static constexpr std::array<const char*, 3> kActionDescriptions{
+        QT_TRANSLATE_NOOP("MainWindow", "Deal the next hand"),
+        QT_TRANSLATE_NOOP("MainWindow", "One more piece, 70 seconds"),
+        QT_TRANSLATE_NOOP("MainWindow", "Shows a solution, scores nothing")};
+    for (int i = 0; i < 3; ++i) {
+        actions_[i]->setAccessibleDescription(SpeechWords(kActionDescriptions[i]));
     }
 
     statusPanel_ = new StatusLineLabel(QStringLiteral("Status"), area_);
@@ -408,6 +477,10 @@ void MainWindow::ConnectControls() {
     auto* standing = new QShortcut(QKeySequence(Qt::Key_F2), this);
     standing->setObjectName(QStringLiteral("SpeakStanding"));
     connect(standing, &QShortcut::activated, this, [this] { table_.SpeakStanding(); });
+    // Nor is the formula read as it stands, with the brackets still open.
+    auto* formula = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    formula->setObjectName(QStringLiteral("SpeakFormula"));
+    connect(formula, &QShortcut::activated, this, [this] { table_.SpeakFormula(); });
     connect(topTen_, &QAction::triggered, this, &MainWindow::OpenTopTen);
     connect(exit_, &QAction::triggered, this, &QWidget::close);
     connect(background_, &QAction::triggered, this, [this] { table_.ToggleMusic(); });
@@ -427,6 +500,10 @@ void MainWindow::ConnectControls() {
 }
 
 void MainWindow::Render() {
+    Render(true);
+}
+
+void MainWindow::Render(bool controls) {
     // Taken before any control is disabled, since Qt moves the focus off a control it disables.
     QWidget* const focused = focusWidget();
     const int tableSize = table_.TableSize();
@@ -451,21 +528,10 @@ void MainWindow::Render() {
     }
     shownRatio_ = ratio;
     shownSize_ = tableSize;
-    // What can be used is switched on first, the focus moved, and only then the rest switched
-    // off: Qt hands the focus of a control it disables on to the next one in the chain, and a
-    // screen reader would hear the focus run through the row of buttons going gray.
-    const std::vector<QWidget*> controls = Controls();
-    for (QWidget* control : controls) {
-        if (Usable(control)) {
-            control->setEnabled(true);
-        }
+    if (controls) {
+        RenderControls(focused);
     }
-    MoveFocus(focused);
-    for (QWidget* control : controls) {
-        if (!Usable(control)) {
-            control->setEnabled(false);
-        }
-    }
+
     for (QAction* size : tableSizes_) {
         size->setChecked(size->data().toInt() == tableSize);
     }
@@ -554,17 +620,39 @@ QString MainWindow::DailyNoteText() const {
                : tr("The clock's date is after %1: this is the daily deal of %1.").arg(day);
 }
 
+void MainWindow::RenderControls(QWidget* focused) {
+    // What can be used is switched on first, the focus moved, and only then the rest switched
+    // off: Qt hands the focus of a control it disables on to the next one in the chain, and a
+    // screen reader would hear the focus run through the row of buttons going gray.
+    const std::vector<QWidget*> controls = Controls();
+    for (QWidget* control : controls) {
+        if (Usable(control)) {
+            control->setEnabled(true);
+        }
+    }
+    MoveFocus(focused);
+    for (QWidget* control : controls) {
+        if (!Usable(control)) {
+            control->setEnabled(false);
+        }
+    }
+}
+
 void MainWindow::MoveFocus(QWidget* focused) {
     const bool entry = table_.EntryEnabled();
     const bool handEnded = shownEntry_ && !entry;
     shownEntry_ = entry;
     QWidget* target = nullptr;
     const auto playedCard = std::find(cards_.begin(), cards_.end(), focused);
+    // A formula judged: its verdict is told before the focus moves on, or the player would
+    // hear the control first and the verdict only after it.
+    bool judged = false;
     if (table_.Deals() != focusedDeals_) {
         focusedDeals_ = table_.Deals();
         target = cards_[0];
     } else if (handEnded) {
         target = actions_[0];
+        judged = true;
     } else if (playedCard != cards_.end() && !Usable(focused)) {
         // The card just played: on to the next card still on the table, or, when all four went
         // into a formula that was not right, to Erase, the way on from there.
@@ -578,6 +666,10 @@ void MainWindow::MoveFocus(QWidget* focused) {
                 break;
             }
         }
+        judged = target == clearFormula_;
+    }
+    if (judged && target != focused) {
+        Announcer::Instance().Flush();
     }
     if (target == nullptr && focused != nullptr && Usable(focused)) {
         if (focused != focusWidget()) {

@@ -18,6 +18,12 @@ class QFrame;
 
 namespace quorix {
 
+struct SpeechPart;
+
+/// What the table's speech says in words: each piece as `SpeechPart` has it, a formula with its
+/// signs as words (`SpokenFormula`), joined into sentences.
+QString SpokenText(const std::vector<SpeechPart>& parts);
+
 class AnnouncedLabel;
 class StatusLineLabel;
 class CardImage;
@@ -49,6 +55,12 @@ private:
     void BuildTable();
     void BuildMenus();
     void ConnectControls();
+    /// Render, but with `controls` false only what is seen: pictures and texts, not whether the
+    /// controls can be used nor where the focus is.
+    void Render(bool controls);
+    /// Switches the game's controls on and off and moves the focus (see MoveFocus), which was
+    /// on `focused` before this render.
+    void RenderControls(QWidget* focused);
     /// Passes a typed character to the model; true when the key carried one.
     bool ForwardKey(const QKeyEvent* event);
     /// Hides this window while `openDialog` runs its modal window, then shows it again.

@@ -6,6 +6,7 @@
 #include "windows/share_result.h"
 
 #include "qt/accessible.h"
+#include "qt/spoken.h"
 #include "qt/twips.h"
 
 #include <QDate>
@@ -357,26 +358,41 @@ void FormReview::ListSolutions(QListWidget* list, const ReviewedHand& reviewed) 
             start = static_cast<int>(i);
         }
         QString text = QString::fromStdString(solution.formula) + QStringLiteral("=24");
+        // Read by a screen reader in words: its brackets and signs would be dropped.
+        QString spoken = SpokenFormula(text);
+        QStringList notes;
         if (solution.needsFraction) {
-            text += QStringLiteral(" (needs a fraction)");
+            notes.push_back(QStringLiteral("needs a fraction"));
         }
         const bool yours = reviewed.playersSolution == i;
         if (yours) {
-            text += QStringLiteral(" (yours)");
+            notes.push_back(QStringLiteral("yours"));
         } else if (reviewed.shownSolution == i) {
-            text += hand.ending == HandEnding::SolverShown
-                        ? QStringLiteral(" (shown by the Solver)")
-                        : QStringLiteral(" (shown by the hints)");
+            notes.push_back(hand.ending == HandEnding::SolverShown
+                                ? QStringLiteral("shown by the Solver")
+                                : QStringLiteral("shown by the hints"));
         }
-        list->addItem(Line(text, yours, list->font()));
+        for (const QString& note : notes) {
+            text += QStringLiteral(" (") + note + QStringLiteral(")");
+            spoken += QStringLiteral(", ") + note;
+        }
+        QListWidgetItem* item = Line(text, yours, list->font());
+        item->setData(Qt::AccessibleTextRole, spoken);
+        list->addItem(item);
     }
     if (hand.ending == HandEnding::Solved && !reviewed.playersSolution) {
         // The game accepts a formula that passes through a value below zero; no listed
         // solution does, so the player's own is told apart.
-        list->addItem(Line(QStringLiteral("Yours, %1=24, passes through a value below "
-                                          "zero and is none of these")
-                               .arg(BareFormula(hand.formula)),
-                           true, list->font()));
+        const QString formula = BareFormula(hand.formula) + QStringLiteral("=24");
+        QListWidgetItem* item = Line(QStringLiteral("Yours, %1, passes through a value below "
+                                                    "zero and is none of these")
+                                         .arg(formula),
+                                     true, list->font());
+        item->setData(Qt::AccessibleTextRole,
+                      QStringLiteral("Yours, %1, passes through a value below zero and is none "
+                                     "of these")
+                          .arg(SpokenFormula(formula)));
+        list->addItem(item);
     }
     list->setCurrentRow(start, QItemSelectionModel::NoUpdate);
 }

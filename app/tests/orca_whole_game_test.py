@@ -38,6 +38,10 @@ OPERATOR_BUTTONS = {"+": "plus", "-": "minus", "x": "times", "%": "divided by",
                     "(": "open bracket", ")": "close bracket"}
 OPERATOR_KEYS = {"+": "plus", "-": "minus", "x": "x", "%": "percent", "(": "parenleft",
                  ")": "parenright"}
+# What Orca says after a control's name when it takes the focus: a few words for the keyboard.
+DESCRIPTIONS = {"Erase": "Clear the formula", "No Solution": "Claim that no formula makes 24",
+                "Next": "Deal the next hand", "Hint": "One more piece, 70 seconds",
+                "Solver": "Shows a solution, scores nothing"}
 HAND = re.compile(r"^Hand (\d+): (\d+), (\d+), (\d+), (\d+)\.$")
 STANDING = r"^Hand %d, bonus (\d+), score %d$"
 
@@ -45,6 +49,25 @@ STANDING = r"^Hand %d, bonus (\d+), score %d$"
 def tokens(formula):
     """The tokens of a formula in the game's notation: card values, operators, brackets."""
     return re.findall(r"10|[1-9]|[-+x%()]", formula)
+
+
+# How each sign of a formula is to be heard: Orca has the game's messages spoken with no
+# punctuation, and the synthesizer drops the signs it takes for punctuation, brackets and minus
+# signs among them.
+SIGN_WORDS = {"(": "open bracket", ")": "close bracket", "+": "plus", "-": "minus",
+              "x": "times", "%": "divided by", "=": "equals"}
+
+
+def spoken(formula):
+    """A formula as the game shows it ("(7-3)x6 = 24") as it is to be heard: every sign a
+    word ("open bracket 7 minus 3 close bracket times 6 equals 24")."""
+    return " ".join(SIGN_WORDS.get(t, t)
+                    for t in re.findall(r"\d+(?:\.\d+)?|[-+x%()=]", formula))
+
+
+def heard_formula(formula):
+    """The pattern of an utterance that is exactly `formula` in words."""
+    return "^%s$" % re.escape(spoken(formula))
 
 
 class Quorix:
@@ -251,12 +274,12 @@ class Quorix:
                 self.orca.press("Return" if card == 3 else "space")
         self.formula += token
         if card is None:
-            heard = self.orca.expect("^%s$" % re.escape(self.formula), start=start, echo=False)
+            heard = self.orca.expect(heard_formula(self.formula), start=start, echo=False)
             self.growing.append(heard.text)
             return
         self.used[card] = True
         if not all(self.used):
-            expected = ["^%s$" % re.escape(self.formula)]
+            expected = [heard_formula(self.formula)]
             if self.focus == "card%d" % card:
                 self.focus = self.next_card_after(card)
                 expected.append(self.focus_pattern(self.focus))
@@ -267,12 +290,13 @@ class Quorix:
         solution = self.solve(self.values)
         closed = self.formula + ")" * (self.formula.count("(") - self.formula.count(")"))
         if solution is not None and self.judged(closed).endswith(" = 24"):
-            return self.expect_right("^%s = 24\\. " % re.escape(closed), start,
+            return self.expect_right("^%s\\. " % re.escape(spoken(closed + " = 24")), start,
                                      what or "the fourth card, right")
         self.in_play = True
         verdict = self.judged(closed)
-        heard = self.orca.expect_all(["^%s\\. Wrong, try again!$" % re.escape(verdict),
+        heard = self.orca.expect_all(["^%s\\. Wrong, try again!$" % re.escape(spoken(verdict)),
                                       self.focus_pattern("Erase")], start=start)
+        self.verdict_first(start, heard[0], heard[1])
         self.focus = "Erase"
         self.note(what or "the fourth card, wrong; focus on Erase", heard)
         self.covered.add("wrong formula")
@@ -280,8 +304,9 @@ class Quorix:
     def expect_right(self, said, start, what):
         """A hand ended with points: "Right!", the hand's score and the total, the end of the
         hand or of the game, and the focus on Next (the status line after the tenth)."""
-        ending = r"Hand over\." if self.hand < 10 else r"Game over, total (\d+)\."
-        pattern = said + r"Right! Hand score (\d+), total (\d+)\. " + ending + "$"
+        # The box at the end of a game says the total: the last card's words leave it out.
+        pattern = said + (r"Right! Hand score (\d+), total (\d+)\. Hand over\.$" if self.hand < 10
+                          else r"Right! Hand score (\d+)\. Game over\.$")
         self.in_play = False
         if self.hand < 10:
             self.focus = "Next"
@@ -294,18 +319,69 @@ class Quorix:
                         r"^OK (?:push )?button\.$"]
         heard = self.orca.expect_all(expected, start=start)
         match = re.search(pattern, heard[0].text)
-        score, total = int(match.group(1)), int(match.group(2))
+        score = int(match.group(1))
+        total = int(match.group(2)) if self.hand < 10 else self.total + score
         if total != self.total + score or not 0 < score <= 70000:
             raise Failure("hand score %d and total %d after a total of %d"
                           % (score, total, self.total))
-        if self.hand == 10 and (int(match.group(3)) != total or
-                                heard[2].text.rstrip(".") != "Congratulation! You got %d" % total):
+        if self.hand < 10:
+            self.verdict_first(start, heard[0], heard[1])
+        elif heard[2].text.rstrip(".") != "Congratulation! You got %d" % total:
             raise Failure("the game ends with %r and %r" % (heard[0].text, heard[2].text))
+        else:
+            said_total = self.orca.count(r"\b(total|got) %d\b" % total, start, self.orca.position)
+            if said_total != 1:
+                raise Failure("the end of the game said its total %d times: %s"
+                              % (said_total, self.orca.heard(start, self.orca.position)))
         self.total = total
         self.shown_score = total
         self.note(what, self.orca.heard(start, self.orca.position))
         self.covered.add("right")
         return score
+
+    def verdict_first(self, start, verdict, focused):
+        """The verdict of the fourth card is the first thing the game has Orca say after the key:
+        heard behind the focus that moves on, it came late and a key pressed meanwhile cut it
+        off. The game tells it before it moves the focus. Orca 48 handles a focus event ahead
+        of any announcement waiting with it, so there the focus line comes first: it must be
+        only the control's name and its few words for the keyboard (`focused`, the utterance
+        heard for the control, and the one after it), nothing more."""
+        before = [u for u in self.orca.heard(start, verdict.index) if not u.key_echo]
+        # The end of the line of the control the key was pressed on, which may still come.
+        while before and before[0].text.rstrip(".") in DESCRIPTIONS.values() and \
+                before[0].index < focused.index:
+            before.pop(0)
+        if self.orca.version >= 48 and before and before[0].index == focused.index:
+            # The focus line: the name, then a short description, if any.
+            described = len(before) > 1 and before[1].index == focused.index + 1 and \
+                len(before[1].text) <= 40
+            before = before[2:] if described else before[1:]
+        if before:
+            raise Failure("before the verdict %r came %s" % (verdict.text, before))
+        self.covered.add("verdict first")
+
+    def say_formula(self):
+        """F3 says the formula so far in words, with how many brackets are still open."""
+        start = self.orca.mark()
+        self.orca.press("F3")
+        opened = self.formula.count("(") - self.formula.count(")")
+        pattern = heard_formula(self.formula)
+        if opened > 0:
+            pattern = pattern[:-1] + r"\. %d brackets? open$" % opened
+        heard = self.orca.expect(pattern, start=start, echo=False)
+        self.note("F3 with %s entered" % self.formula, [heard])
+        self.covered.add("formula said")
+
+    def key_for_no_card(self):
+        """A digit that no card on the table starts with enters nothing, and says so."""
+        digit = next(d for d in range(2, 10)
+                     if all(str(v)[0] != str(d) for i, v in enumerate(self.values)
+                            if not self.used[i]))
+        start = self.orca.mark()
+        self.orca.press(str(digit))
+        self.note("%d typed, no such card" % digit,
+                  [self.orca.expect(r"^No %d left$" % digit, start=start, echo=False)])
+        self.covered.add("key for no card")
 
     def type_formula(self, formula, what=None):
         """Types `formula` token by token until the hand is judged."""
@@ -419,6 +495,7 @@ class Quorix:
             self.note("%s after a card" % key,
                       [self.orca.expect("^%s$" % re.escape(message), start=start, echo=False)])
         self.covered.add("entry messages")
+        self.key_for_no_card()
         # A wrong formula: the cards in table order, added up, or subtracted where that sum
         # would make 24.
         operator = "+" if sum(self.values) != 24 else "-"
@@ -447,7 +524,8 @@ class Quorix:
             start = self.orca.mark()
             self.orca.press("space")
             piece = "".join(hinted[:count])
-            heard = self.orca.expect("^Hint: %s$" % re.escape(piece), start=start, echo=False)
+            heard = self.orca.expect("^Hint: %s$" % re.escape(spoken(piece)), start=start,
+                                     echo=False)
             self.note("Hint %d" % count, [heard])
             # A hinted card goes from the table as a played one does.
             if hinted[count - 1].isdigit():
@@ -456,6 +534,7 @@ class Quorix:
                                if not self.used[i] and self.values[i] == value)] = True
         self.formula = "".join(hinted[:2])
         self.covered.add("hint")
+        self.say_formula()
         score = None
         for token in hinted[2:]:
             if not self.in_play:
@@ -492,7 +571,8 @@ class Quorix:
         self.orca.chord("Alt_L", "s")
         self.focus = "Next"
         self.in_play = False
-        heard = self.orca.expect_all(["^Solver: %s=24\\. Hand over\\.$" % re.escape(solution),
+        heard = self.orca.expect_all(["^Solver: %s\\. Hand over\\.$"
+                                      % re.escape(spoken(solution + "=24")),
                                       self.focus_pattern("Next")])
         self.note("Alt+S, the Solver", heard)
         self.covered.add("solver")
@@ -652,7 +732,8 @@ def play(table, quorix):
     wanted = {"new", "deal number", "entry messages", "status bar", "wrong formula", "right",
               "standing", "hint", "solver", "no solution right", "no solution wrong",
               "next in play", "tenth hand ignores typing", "tenth hand by keyboard", "game over",
-              "window t", "window r", "window s", "window about"}
+              "window t", "window r", "window s", "window about", "verdict first",
+              "formula said", "key for no card"}
     if wanted - table.covered:
         raise Failure("moments not reached: %s" % sorted(wanted - table.covered))
 

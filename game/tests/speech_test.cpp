@@ -109,6 +109,71 @@ TEST_F(GameTableTest, TheLastHintOfTheGameIsHeardWithTheGamesEnd) {
     EXPECT_TRUE(last.ends_with(" Game over, total 0.")) << last;
 }
 
+// A typed key that enters nothing says why; what the formula needs next is still said first.
+TEST_F(GameTableTest, AKeyForACardNotLeftSaysSo) {
+    const struct {
+        const char* what;
+        const char* typedBefore;
+        const char* key;
+        std::vector<SpeechPart> spoken;
+    } cases[] = {
+        {"a value not dealt", "", "7", {{SpeechPart::Kind::NoCardLeft, "", 7}}},
+        {"a card already used", "3+", "3", {{SpeechPart::Kind::NoCardLeft, "", 3}}},
+        {"an ace already used", "a+", "a", {{SpeechPart::Kind::NoCardLeft, "", 1}}},
+        {"a zero with no ten", "", "0", {{SpeechPart::Kind::NoCardLeft, "", 0}}},
+        {"a card there, an operator due", "2", "3",
+         {{SpeechPart::Kind::Text, "Select an operator"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewGame({{1, 2, 3, 2}});
+        Type(c.typedBefore);
+        const std::string formula = table.Formula();
+        (void)table.TakeSpeechParts();
+        Type(c.key);
+        EXPECT_EQ(table.TakeSpeechParts(), c.spoken);
+        EXPECT_EQ(table.Formula(), formula);
+    }
+}
+
+// The formula so far, asked for, with the brackets that are still open.
+TEST_F(GameTableTest, TheFormulaIsSaidWhenAskedWithItsOpenBrackets) {
+    using Kind = SpeechPart::Kind;
+    const struct {
+        const char* entered;
+        std::vector<SpeechPart> spoken;
+    } cases[] = {
+        {"", {{Kind::FormulaText, ""}}},
+        {"(1+(2", {{Kind::FormulaText, "(1+(2"}, {Kind::OpenBrackets, "", 2}}},
+        {"(1+2)x", {{Kind::FormulaText, "(1+2)x"}}},
+        {"1+2+3+4", {{Kind::FormulaText, "1+2+3+4 = 10"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entered);
+        NewGame({{1, 2, 3, 4}});
+        Enter(c.entered);
+        (void)table.TakeSpeechParts();
+        table.SpeakFormula();
+        EXPECT_EQ(table.TakeSpeechParts(), c.spoken);
+    }
+}
+
+// The box that ends a game with points says the total; the last card's speech leaves it out,
+// so that the total is heard once.
+TEST_F(GameTableTest, AGameWithPointsEndsWithTheTotalLeftToTheBox) {
+    NewGame({{5, 5, 5, 5}, {6, 6, 6, 6}, {7, 7, 7, 7}, {8, 8, 8, 8}, {9, 9, 9, 9},
+             {10, 10, 10, 10}, {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}});
+    for (int hand = 1; hand < kHands; ++hand) {
+        table.Next();
+    }
+    Enter("1x2x3x");
+    (void)table.TakeSpeech();
+    Enter("4");
+    EXPECT_EQ(table.TakeSpeech(), "1x2x3x4 = 24. Right! Hand score 70000. Game over.");
+    ASSERT_FALSE(ports.dialogs.messages.empty());
+    EXPECT_EQ(ports.dialogs.messages.back(), "Congratulation! You got 70000");
+}
+
 TEST_F(GameTableTest, BeforeTheFirstGameTheStandingIsTheStatus) {
     table.SpeakStanding();
     EXPECT_EQ(table.TakeSpeech(), "To start, select menu Game/New");

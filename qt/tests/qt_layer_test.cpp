@@ -3,6 +3,7 @@
 #include "qt/cardimage.h"
 #include "qt/qtclock.h"
 #include "qt/qtdialogs.h"
+#include "qt/spoken.h"
 #include "qt/twips.h"
 
 #include <QApplication>
@@ -93,6 +94,8 @@ private:
 class QtLayerTest : public QObject {
     Q_OBJECT
 private slots:
+    void spokenFormula_data();
+    void spokenFormula();
     void twipsToPixels_data();
     void twipsToPixels();
     void adjacentRectanglesMeet();
@@ -110,6 +113,31 @@ private slots:
     void cardImageClicks();
     void boxButtonsHaveNoIcons();
 };
+
+// Every sign a formula holds reaches the player as a word, whatever the screen reader drops as
+// punctuation; the numbers and the game's own words stay as written.
+void QtLayerTest::spokenFormula_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("brackets and times") << "7x(2+1)+3=24"
+                                        << "7 times open bracket 2 plus 1 close bracket plus 3 "
+                                           "equals 24";
+    QTest::newRow("nested, minus and divide")
+        << "(7-(3%3))x4" << "open bracket 7 minus open bracket 3 divided by 3 close bracket "
+                             "close bracket times 4";
+    QTest::newRow("only brackets, as a hint shows them") << "((" << "open bracket open bracket";
+    QTest::newRow("a ten and a wrong value") << "10-2x9 = -8" << "10 minus 2 times 9 equals minus 8";
+    QTest::newRow("a decimal value") << "(1+2+3x4) = 7.67" << "open bracket 1 plus 2 plus 3 times "
+                                                           "4 close bracket equals 7.67";
+    QTest::newRow("words stay words") << "No solution!" << "No solution!";
+    QTest::newRow("empty") << "" << "";
+}
+
+void QtLayerTest::spokenFormula() {
+    QFETCH(QString, shown);
+    QFETCH(QString, spoken);
+    QCOMPARE(SpokenFormula(shown), spoken);
+}
 
 void QtLayerTest::twipsToPixels_data() {
     QTest::addColumn<int>("twips");

@@ -26,8 +26,12 @@ namespace {
 // Every address a window asked to open, in order; nothing is launched.
 struct Recorder {
     std::vector<QUrl> urls;
+    bool opens = true; // whether the desktop would have had a program for the address
     quorix::UrlOpener Opener() {
-        return [this](QWidget*, const QUrl& url) { urls.push_back(url); };
+        return [this](QWidget*, const QUrl& url) {
+            urls.push_back(url);
+            return opens;
+        };
     }
 };
 

@@ -8,6 +8,7 @@
 #include "windows/check_window.h"
 #include "windows/topten_window.h"
 #include "qt/accessible.h"
+#include "qt/announcer.h"
 #include "qt/cardimage.h"
 #include "qt/qtdialogs.h"
 #include "base/tests/fakes.h"
@@ -16,6 +17,8 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -114,6 +117,8 @@ private slots:
     void statusBarHoldsItsTextAsItsItem();
     void changesAreAnnounced();
     void checkSpecialResultIsAnnounced();
+    void aReadmeThatNothingOpensIsSaid_data();
+    void aReadmeThatNothingOpensIsSaid();
     void focusIsVisible();
     void messageBoxReadsAsAnAlert();
     void inputBoxReadsItsPrompt();
@@ -321,6 +326,41 @@ void AccessibleTest::checkSpecialResultIsAnnounced() {
     QAccessible::installUpdateHandler(previous);
     heard = nullptr;
     QVERIFY(Contains(events, TextChange("MsgPanel", "(1x2)x(3x4)=24")));
+}
+
+// Without a viewer for text files the rules box opens nothing and nothing on screen changes:
+// a screen reader is told why, and where the file is; with a viewer, it is told nothing.
+void AccessibleTest::aReadmeThatNothingOpensIsSaid_data() {
+    QTest::addColumn<bool>("viewer");
+    QTest::newRow("no viewer") << false;
+    QTest::newRow("a viewer") << true;
+}
+
+void AccessibleTest::aReadmeThatNothingOpensIsSaid() {
+    QFETCH(bool, viewer);
+    std::vector<QUrl> asked;
+    AboutWindow about(nullptr, [&asked, viewer](QWidget*, const QUrl& url) {
+        asked.push_back(url);
+        return viewer;
+    });
+    about.show();
+    QVERIFY(QTest::qWaitForWindowActive(&about));
+    auto* box = about.findChild<QPlainTextEdit*>(QStringLiteral("MsgWindow"));
+    box->setFocus(Qt::TabFocusReason);
+    Announcer::Instance().Flush();
+    QTest::keyClick(box, Qt::Key_Return);
+    const QString said = Announcer::Instance().Pending();
+    Announcer::Instance().Flush();
+    QCOMPARE(asked.size(), std::size_t{1});
+    if (viewer) {
+        QCOMPARE(said, QString());
+    } else {
+        QVERIFY2(said.startsWith(QStringLiteral("No program here opens text files.")),
+                 qPrintable(said));
+        QVERIFY2(said.contains(QDir::toNativeSeparators(asked[0].toLocalFile())),
+                 qPrintable(said));
+    }
+    QVERIFY(about.isVisible());
 }
 
 void AccessibleTest::focusIsVisible() {

@@ -33,6 +33,8 @@
 using namespace quorix;
 using namespace quorix::windowtest;
 
+Q_DECLARE_METATYPE(std::vector<quorix::SpeechPart>)
+
 namespace {
 
 const QStringList kGameButtons{"MOperator0",  "MOperator1",  "MOperator2",   "MOperator3",
@@ -48,6 +50,8 @@ private slots:
     void layout();
     void captionsAndToolTips_data();
     void captionsAndToolTips();
+    void spokenTextPutsFormulasIntoWords_data();
+    void spokenTextPutsFormulasIntoWords();
     void fonts();
     void fixedSize();
     void tabOrder();
@@ -275,6 +279,43 @@ void MainWindowTest::captionsAndToolTips() {
     auto* button = table.Find<QPushButton>(name);
     QCOMPARE(button->text(), caption);
     QCOMPARE(button->toolTip(), toolTip);
+    // What a screen reader says after the name each time the focus comes: a few words of its
+    // own, not the tooltip written for the mouse.
+    if (!toolTip.isEmpty()) {
+        const QString description = button->accessibleDescription();
+        QVERIFY(!description.isEmpty());
+        QVERIFY2(description.size() < toolTip.size(), qPrintable(description));
+    }
+}
+
+// The table's speech as the window words it: formulas in words, the rest as the table says it,
+// joined into sentences.
+void MainWindowTest::spokenTextPutsFormulasIntoWords_data() {
+    using Kind = SpeechPart::Kind;
+    QTest::addColumn<std::vector<SpeechPart>>("parts");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("a verdict") << std::vector<SpeechPart>{{Kind::FormulaText, "(7-3)x6 = 24"},
+                                                          {Kind::Text, "Right!"},
+                                                          {Kind::Text, "Hand over."}}
+                               << "open bracket 7 minus 3 close bracket times 6 equals 24. Right! "
+                                  "Hand over.";
+    QTest::newRow("a hint") << std::vector<SpeechPart>{{Kind::Text, "Hint:"},
+                                                       {Kind::FormulaText, "(("}}
+                            << "Hint: open bracket open bracket";
+    QTest::newRow("the formula asked for")
+        << std::vector<SpeechPart>{{Kind::FormulaText, "(1+(2"}, {Kind::OpenBrackets, "", 2}}
+        << "open bracket 1 plus open bracket 2. 2 brackets open";
+    QTest::newRow("nothing entered yet") << std::vector<SpeechPart>{{Kind::FormulaText, ""}}
+                                         << "No formula yet";
+    QTest::newRow("a card not left") << std::vector<SpeechPart>{{Kind::NoCardLeft, "", 7}}
+                                     << "No 7 left";
+    QTest::newRow("nothing") << std::vector<SpeechPart>{} << "";
+}
+
+void MainWindowTest::spokenTextPutsFormulasIntoWords() {
+    QFETCH(std::vector<SpeechPart>, parts);
+    QFETCH(QString, spoken);
+    QCOMPARE(SpokenText(parts), spoken);
 }
 
 void MainWindowTest::fonts() {

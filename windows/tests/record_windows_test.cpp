@@ -10,6 +10,7 @@
 #include "windows/tests/find.h"
 #include "record/share.h"
 #include "windows/share_result.h"
+#include "qt/spoken.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolTip>
@@ -167,6 +169,17 @@ void RecordWindowsTest::theHandInPlayHidesItsSolutionsAndAnEndedHandShowsThem() 
     const auto* list = Find<QListWidget>(review, "ReviewSolutions");
     QVERIFY(list->selectedItems().isEmpty());
     QVERIFY(list->currentItem()->text().contains(QLatin1String("(yours)")));
+    // A screen reader reads each solution in words, which no punctuation level drops, with
+    // what the line notes after it.
+    for (int i = 0; i < list->count(); ++i) {
+        const QString line = list->item(i)->text();
+        const QString read = list->item(i)->data(Qt::AccessibleTextRole).toString();
+        QVERIFY2(read.startsWith(quorix::SpokenFormula(line.section(QLatin1Char(' '), 0, 0))),
+                 qPrintable(read));
+        QVERIFY2(!read.contains(QRegularExpression(QStringLiteral("[-+x%()=]"))),
+                 qPrintable(read));
+        QCOMPARE(read.endsWith(QLatin1String(", yours")), line.endsWith(QLatin1String("(yours)")));
+    }
 
     // Hand 2 is on the table: its cards and hints, nothing that helps.
     Find<QTableWidget>(review, "ReviewHands")->setCurrentCell(1, 0);
