@@ -41,7 +41,8 @@ mirror=$(sed -n 's/^URIs: *\([^ ]*\/debian\)\/\?$/\1/p' /etc/apt/sources.list.d/
 if [ ! -e "$root/.quorix-root-ready" ]; then
     echo "== making a $suite root in $root"
     rm -rf --one-file-system "$root.partial"
-    debootstrap --variant=minbase "$suite" "$root.partial" ${mirror:+"$mirror"}
+    # make is all that `make test` needs before its set-up installs the rest.
+    debootstrap --variant=minbase --include=make "$suite" "$root.partial" ${mirror:+"$mirror"}
     rm -rf --one-file-system "$root"
     mv "$root.partial" "$root"
     touch "$root/.quorix-root-ready"
