@@ -4,12 +4,14 @@
 #include "qt/accessible.h"
 
 #include "qt/cardimage.h"
+#include "qt/twips.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -255,17 +257,34 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
-// The application's style with a focus frame inside a focused push button: some styles draw
-// focus and "default button" alike, so on the default button the focus would not show.
+// The application's style with its focus frame as thick as the window scale makes everything
+// else (a thin line is lost at 200 %), and, for a button that asks for it, with a focus frame
+// inside a focused push button: some styles draw focus and "default button" alike, so on the
+// default button the focus would not show.
 class KeyboardFocusStyle final : public QProxyStyle {
 public:
-    KeyboardFocusStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    explicit KeyboardFocusStyle(bool frameInsideButton)
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())),
+          frameInsideButton_(frameInsideButton) {}
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         QProxyStyle::drawControl(element, option, painter, widget);
-        if (element == CE_PushButton && (option->state & State_HasFocus) &&
+        const int lines = FocusFrameWidth(WindowScale());
+        if (element == CE_PushButton && lines > 1 && (option->state & State_HasFocus) &&
             (option->state & State_KeyboardFocusChange)) {
+            // Styles that show a focused button by the colour of its edge draw that edge one
+            // pixel wide: as many more lines of that colour inside it as the scale asks.
+            painter->save();
+            painter->setPen(QPen(option->palette.highlight().color(), 1));
+            painter->setBrush(Qt::NoBrush);
+            for (int line = 1; line < lines; ++line) {
+                painter->drawRect(option->rect.adjusted(line, line, -line - 1, -line - 1));
+            }
+            painter->restore();
+        }
+        if (frameInsideButton_ && element == CE_PushButton &&
+            (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange)) {
             QStyleOptionFocusRect focus;
             focus.QStyleOption::operator=(*option);
             focus.rect = subElementRect(SE_PushButtonFocusRect, option, widget);
@@ -273,7 +292,39 @@ public:
             drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
         }
     }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_FrameFocusRect) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        // The style's own frame, once more a pixel further in for each step of the scale: its
+        // look stays the style's, and at 100 % it is exactly the style's.
+        const int lines = FocusFrameWidth(WindowScale());
+        for (int line = 0; line < lines; ++line) {
+            if (const auto* frame = qstyleoption_cast<const QStyleOptionFocusRect*>(option)) {
+                QStyleOptionFocusRect inner = *frame;
+                inner.rect = frame->rect.adjusted(line, line, -line, -line);
+                QProxyStyle::drawPrimitive(element, &inner, painter, widget);
+            } else {
+                QStyleOption inner = *option;
+                inner.rect = option->rect.adjusted(line, line, -line, -line);
+                QProxyStyle::drawPrimitive(element, &inner, painter, widget);
+            }
+        }
+    }
+
+private:
+    bool frameInsideButton_;
 };
+
+void GiveFocusStyle(QWidget* widget, bool frameInsideButton) {
+    auto* style = new KeyboardFocusStyle(frameInsideButton);
+    // The widget does not own a style it is given; the style goes with it.
+    style->setParent(widget);
+    widget->setStyle(style);
+}
 
 QAccessibleInterface* QuorixAccessibleFactory(const QString&, QObject* object) {
     if (auto* card = qobject_cast<CardImage*>(object)) {
@@ -332,11 +383,16 @@ void AnnouncedLabel::SetShownText(const QString& text) {
     QAccessible::updateAccessibility(&event);
 }
 
+int FocusFrameWidth(qreal scale) {
+    return std::max(1, qRound(scale));
+}
+
 void ShowKeyboardFocus(QAbstractButton* button) {
-    auto* style = new KeyboardFocusStyle;
-    // The button does not own a style it is given; the style goes with it.
-    style->setParent(button);
-    button->setStyle(style);
+    GiveFocusStyle(button, true);
+}
+
+void ScaleFocusFrame(QWidget* widget) {
+    GiveFocusStyle(widget, false);
 }
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(parent) {

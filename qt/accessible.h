@@ -43,8 +43,17 @@ public:
 };
 
 /// Makes the keyboard focus show on `button` even where the style draws a focused button like
-/// the default one: a focus frame inside it, drawn only while the player moves by keyboard.
+/// the default one: a focus frame inside it, drawn only while the player moves by keyboard, as
+/// thick as ScaleFocusFrame draws it.
 void ShowKeyboardFocus(QAbstractButton* button);
+
+/// Draws `widget`'s focus frame as the window scale draws everything else: FocusFrameWidth
+/// lines of the style's frame, one inside the other, so that at 150 % and 200 % it can still be
+/// seen; at 100 % the style's own.
+void ScaleFocusFrame(QWidget* widget);
+
+/// How many pixels thick a focus frame is at `scale` (WindowScale): never less than one.
+int FocusFrameWidth(qreal scale);
 
 /// A label that works as a link. The window that shows it handles the mouse; a screen reader
 /// reads it as a link and its press action emits `activated`.

@@ -136,6 +136,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const char* captio
     button->setFont(font);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setAutoDefault(false);
+    ScaleFocusFrame(button);
     if (toolTip != nullptr) {
         button->setToolTip(QString::fromUtf8(toolTip));
     }

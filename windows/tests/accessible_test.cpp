@@ -93,6 +93,36 @@ QStringList FocusNotShown(QWidget* window) {
     return unseen;
 }
 
+// How many pixels thick the focus frame of `control` is: the longest run of pixels that differ
+// between the control focused and not, across its left edge along the rows near its middle and
+// across its top edge along the columns near its middle (a dashed frame has gaps).
+int FocusFrameThickness(QWidget* control, QWidget* elsewhere) {
+    control->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    elsewhere->setFocus(Qt::TabFocusReason);
+    const QImage plain = control->grab().toImage();
+    control->setFocus(Qt::TabFocusReason);
+    const QImage focused = control->grab().toImage();
+    const auto across = [&](int lines, int length, auto pixelsDiffer) {
+        int thickest = 0;
+        for (int line = lines / 2 - 10; line <= lines / 2 + 10; ++line) {
+            int run = 0;
+            for (int at = 0; at < length / 2; ++at) {
+                if (pixelsDiffer(line, at)) {
+                    thickest = std::max(thickest, ++run);
+                } else if (run > 0) {
+                    break;
+                }
+            }
+        }
+        return thickest;
+    };
+    return std::max(across(plain.height(), plain.width(),
+                           [&](int y, int x) { return plain.pixel(x, y) != focused.pixel(x, y); }),
+                    across(plain.width(), plain.height(), [&](int x, int y) {
+                        return plain.pixel(x, y) != focused.pixel(x, y);
+                    }));
+}
+
 bool Contains(const std::vector<QString>& lines, const QString& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -115,6 +145,7 @@ private slots:
     void changesAreAnnounced();
     void checkSpecialResultIsAnnounced();
     void focusIsVisible();
+    void focusFrameGrowsWithTheTable();
     void messageBoxReadsAsAnAlert();
     void inputBoxReadsItsPrompt();
 };
@@ -339,6 +370,29 @@ void AccessibleTest::focusIsVisible() {
                  qPrintable(window->objectName() + ": no focus seen on " + unseen.join(", ")));
         window->hide();
     }
+}
+
+void AccessibleTest::focusFrameGrowsWithTheTable() {
+    Table table;
+    table.Menu("START");
+    table.window->show();
+    table.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(table.window.get()));
+    auto* button = table.Find<QWidget>("NoSolution");
+    auto* card = table.Find<QWidget>("Card1");
+    const int buttonAtOne = FocusFrameThickness(button, card);
+    const int cardAtOne = FocusFrameThickness(card, button);
+    QVERIFY(buttonAtOne >= 1 && cardAtOne >= 1);
+    for (const char* size : {"mnuTableSize150", "mnuTableSize200"}) {
+        table.Menu(size);
+        // At least one more pixel for the button's thin line; the card's frame doubles.
+        QVERIFY2(FocusFrameThickness(button, card) > buttonAtOne, size);
+        QVERIFY2(FocusFrameThickness(card, button) >= 2 * cardAtOne, size);
+    }
+    table.Menu("mnuTableSize100");
+    QCOMPARE(FocusFrameThickness(button, card), buttonAtOne);
+    QCOMPARE(FocusFrameThickness(card, button), cardAtOne);
+    table.window->hide();
 }
 
 void AccessibleTest::messageBoxReadsAsAnAlert() {
