@@ -43,6 +43,9 @@ public:
     /// The game shown; none when nothing has been played or recorded.
     const std::optional<GameRecord>& Game() const { return game_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FillHands();
     void ShowSolutions(int row);

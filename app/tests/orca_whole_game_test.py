@@ -511,7 +511,7 @@ class Quorix:
         if self.orca.version < 48:
             hands = [r"^Hands of the game\.$"]
         else:
-            hands = [r"^\d+\.$", r"^(%s) of %s(, (%s) of %s){3}\.$"
+            hands = [r"^Hand \d+\.$", r"^Cards: (%s) of %s(, (%s) of %s){3}\.$"
                      % ("|".join(VALUE_NAMES), SUITS, "|".join(VALUE_NAMES), SUITS)]
         # Read again, a step down and back, each heard before the next: Tab would leave the
         # table for the solutions, and Orca 48 would read a row left at once as it is then,
@@ -524,8 +524,31 @@ class Quorix:
                             "Game review opened and closed in hand %d" % self.hand,
                             [("Tab", [solutions])],
                             focused=hands,
-                            look_again=lambda: self.step_and_back(r"^\d+\.$"))
+                            look_again=lambda: self.step_and_back(r"^Hand \d+\.$"))
         self.type_formula(solution)
+
+    def review_after_game(self):
+        """The Game review of the finished game, read as a player reads it: a row by the arrows,
+        each cell with its column and the hand it is, the focus kept on the table; Tab to the
+        solutions, read from their current line. A cell read as a bare number fails."""
+        start = self.orca.mark()
+        row = [r"^Hand 9\.$", r"^Cards: (%s) of %s(, (%s) of %s){3}\.$"
+               % ("|".join(VALUE_NAMES), SUITS, "|".join(VALUE_NAMES), SUITS),
+               r"^How it ended: \S.*$", r"^Seconds: \d+\.$", r"^Hints: \d+\.$",
+               r"^Points: \d+\.$", r"^Difficulty: [1-5] of 5\.$", r"^Solutions: \d+\.$"]
+        solutions = r"^Solutions of hand 9(\.| [Ll]ist with \d+ items?)$"
+        self.open_and_close("r", [r"^Game Review dialog Deal %d \(a number you chose\): "
+                                  r"finished on .* with %d points\.?$" % (DEAL, self.total)],
+                            "Game review after the game",
+                            [("Up", row), ("Tab", [solutions, r"=24\b"])])
+        bare = [u.text for u in self.orca.heard(start)
+                if not u.key_echo and re.match(r"^(\d+|\d of 5|empty|not dealt)\.$", u.text)]
+        if bare:
+            raise Failure("review cells were read without their columns: %s" % bare)
+        list_taken = self.orca.count(r"^Solutions of hand", start)
+        if list_taken != 1:
+            raise Failure("the solutions were presented %d times, not once, as Tab reached "
+                          "them" % list_taken)
 
     def hand_typed(self, solution):
         """The solution typed, nothing else."""
@@ -636,9 +659,7 @@ def play(table, quorix):
                           ("Up", [r"^1\.$", r"^%s\.$" % PLAYER, r"^\d\d-\w\w\w-\d\d\.$",
                                   r"^%d\.$" % table.total]),
                           ("Tab", [r"^OK (?:push )?button\.$"])])
-    table.open_and_close("r", [r"^Game Review dialog Deal %d \(a number you chose\): finished "
-                               r"on .* with %d points\.?$" % (DEAL, table.total)],
-                         "Game review after the game")
+    table.review_after_game()
     # The figures are read as the window opens: this game, and the one left by Deal number
     # (Orca 48 says them with the window's name, and twice). The chart, one Tab on from Close,
     # says the game of the bar that the arrows choose.

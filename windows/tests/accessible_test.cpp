@@ -7,6 +7,8 @@
 #include "game/table.h"
 #include "windows/check_window.h"
 #include "windows/topten_window.h"
+#include "windows/review_window.h"
+#include "record/tests/support.h"
 #include "qt/accessible.h"
 #include "qt/cardimage.h"
 #include "qt/qtdialogs.h"
@@ -18,7 +20,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -146,6 +150,7 @@ private slots:
     void checkSpecialResultIsAnnounced();
     void focusIsVisible();
     void focusFrameGrowsWithTheTable();
+    void reviewTableKeepsTheFocusAndNamesItsColumns();
     void messageBoxReadsAsAnAlert();
     void inputBoxReadsItsPrompt();
 };
@@ -393,6 +398,58 @@ void AccessibleTest::focusFrameGrowsWithTheTable() {
     QCOMPARE(FocusFrameThickness(button, card), buttonAtOne);
     QCOMPARE(FocusFrameThickness(card, button), cardAtOne);
     table.window->hide();
+}
+
+void AccessibleTest::reviewTableKeepsTheFocusAndNamesItsColumns() {
+    GameRecord game = testing::GameOfEveryEnding();
+    game.finished = true;
+    FormReview review(game, false);
+    review.show();
+    review.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&review));
+    auto* hands = review.findChild<QTableWidget*>(QStringLiteral("ReviewHands"));
+    QCOMPARE(QApplication::focusWidget(), hands);
+    std::vector<QString> events;
+    heard = &events;
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(Record);
+    // Every hand and every column: the solutions follow the hand without the focus.
+    hands->setCurrentCell(0, 0);
+    for (int row = 0; row < hands->rowCount(); ++row) {
+        QTest::keyClick(hands, Qt::Key_Right);
+        QTest::keyClick(hands, Qt::Key_Down);
+    }
+    QAccessible::installUpdateHandler(previous);
+    heard = nullptr;
+    QCOMPARE(QApplication::focusWidget(), hands);
+    const QString listFocus = QStringLiteral("%1 ReviewSolutions").arg(QAccessible::Focus);
+    QVERIFY2(!Contains(events, listFocus), "the solutions told of a focus they do not have");
+    QVERIFY(Contains(events, QStringLiteral("%1 ReviewHands").arg(QAccessible::Focus)));
+
+    // Each cell is read with its column, the first as the hand it is, whatever it holds.
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(hands);
+    QAccessibleTableInterface* cells = table->tableInterface();
+    QVERIFY(cells != nullptr);
+    const QStringList headings{QStringLiteral("Cards"),   QStringLiteral("How it ended"),
+                               QStringLiteral("Seconds"), QStringLiteral("Hints"),
+                               QStringLiteral("Points"),  QStringLiteral("Difficulty"),
+                               QStringLiteral("Solutions")};
+    for (int row = 0; row < hands->rowCount(); ++row) {
+        QCOMPARE(cells->cellAt(row, 0)->text(QAccessible::Name),
+                 QStringLiteral("Hand %1").arg(row + 1));
+        for (int column = 1; column < hands->columnCount(); ++column) {
+            const QString name = cells->cellAt(row, column)->text(QAccessible::Name);
+            const QString prefix = headings[column - 1] + QStringLiteral(": ");
+            QVERIFY2(name.startsWith(prefix) && name.size() > prefix.size(), qPrintable(name));
+        }
+    }
+    QCOMPARE(cells->cellAt(0, 5)->text(QAccessible::Name),
+             QStringLiteral("Points: %1").arg(game.hands[0].points));
+
+    // Tab reaches the solutions, read from their current line.
+    QTest::keyClick(hands, Qt::Key_Tab);
+    auto* list = review.findChild<QListWidget*>(QStringLiteral("ReviewSolutions"));
+    QCOMPARE(QApplication::focusWidget(), list);
+    QVERIFY(list->currentRow() >= 0);
 }
 
 void AccessibleTest::messageBoxReadsAsAnAlert() {

@@ -168,13 +168,20 @@ void RecordWindowsTest::theHandInPlayHidesItsSolutionsAndAnEndedHandShowsThem() 
     QCOMPARE(Cell(review, 1, 2), QStringLiteral("In play"));
     QCOMPARE(Cell(review, 1, 4), QStringLiteral("1"));
     auto* hands = Find<QTableWidget>(review, "ReviewHands");
-    for (int column : {3, 5, 6, 7}) {
-        QCOMPARE(Cell(review, 1, column), QString());
-        // Read as empty, not as the column's heading alone.
-        QCOMPARE(hands->item(1, column)->data(Qt::AccessibleTextRole).toString(),
-                 QStringLiteral("empty"));
+    // Each cell is read with its column, an empty one as empty, never as the heading alone.
+    const struct {
+        int column;
+        const char* shown;
+        const char* read;
+    } cells[] = {{0, "2", "Hand 2"},          {2, "In play", "How it ended: In play"},
+                 {3, "", "Seconds: empty"},   {4, "1", "Hints: 1"},
+                 {5, "", "Points: empty"},    {6, "", "Difficulty: empty"},
+                 {7, "", "Solutions: empty"}};
+    for (const auto& cell : cells) {
+        QCOMPARE(Cell(review, 1, cell.column), QString::fromLatin1(cell.shown));
+        QCOMPARE(hands->item(1, cell.column)->data(Qt::AccessibleTextRole).toString(),
+                 QString::fromLatin1(cell.read));
     }
-    QVERIFY(hands->item(1, 4)->data(Qt::AccessibleTextRole).isNull());
     QCOMPARE(Lines(review), QStringList{QStringLiteral(
                                 "This hand is on the table: its solutions are shown once it "
                                 "has ended.")});
@@ -433,7 +440,7 @@ void RecordWindowsTest::theReviewWorksFromTheKeyboard() {
     QCOMPARE(AccessibleName(Find<QWidget>(review, "ReviewSolutions")),
              QStringLiteral("Solutions of hand 1"));
     QCOMPARE(hands->item(0, 1)->data(Qt::AccessibleTextRole).toString(),
-             QStringLiteral("Ace of clubs, Two of clubs, Three of clubs, Four of clubs"));
+             QStringLiteral("Cards: Ace of clubs, Two of clubs, Three of clubs, Four of clubs"));
 
     // Alt+P plays the deal again; Escape closes a review without doing anything.
     QTest::keyClick(review.windowHandle(), Qt::Key_P, Qt::AltModifier);
