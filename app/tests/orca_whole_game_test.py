@@ -571,6 +571,23 @@ class Quorix:
         self.covered.add("tenth hand by keyboard")
 
 
+# The figures of Statistics in the order Tab reaches them, each read by its caption and then
+# the figure (Orca 43 adds the role, "label").
+STATISTICS_CAPTIONS = ["Games finished", "Best total", "Mean total", "Mean of the last ten",
+                       "Hands you solved", "No Solution claims", "Solver used", "Hints taken",
+                       "Fastest solved hand", "Mean seconds of a solved hand"]
+
+
+def statistics_figures_again(total):
+    """Tab from Close, once round every figure of Statistics, as keys_inside of open_and_close:
+    each figure read again, the game's own where the test knows them. A figure that Tab does
+    not reach, or that is read without its figure, fails."""
+    known = {"Games finished": r"1, and 1 left unfinished", "Best total": str(total),
+             "Mean total": str(total), "Mean of the last ten": r"%d \(of 1 game\)" % total}
+    return [("Tab", [r"^%s: %s( label\.)?$" % (re.escape(caption), known.get(caption, r"\S.*?"))])
+            for caption in STATISTICS_CAPTIONS]
+
+
 def play(table, quorix):
     orca = table.orca
     game = orca.start([quorix])
@@ -661,12 +678,13 @@ def play(table, quorix):
                           ("Tab", [r"^OK (?:push )?button\.$"])])
     table.review_after_game()
     # The figures are read as the window opens: this game, and the one left by Deal number
-    # (Orca 48 says them with the window's name, and twice). The chart, one Tab on from Close,
-    # says the game of the bar that the arrows choose.
+    # (Orca 48 says them with the window's name, and twice). Tab from Close goes back to each
+    # figure, then the chart, which says the game of the bar that the arrows choose.
     figures = r"Games finished: 1, and 1 left unfinished\. Best total: %d\. " % table.total
     statistics = ([r"^Statistics dialog", "^" + figures] if orca.version < 48 else
                   [r"^Statistics dialog " + figures])
     table.open_and_close("s", statistics, "Statistics after the game",
+                         statistics_figures_again(table.total) +
                          [("Tab", [r"^Total of the last game\b"]),
                           ("Left", [r"^Game 1 of 1, .+: %d points" % table.total])])
 

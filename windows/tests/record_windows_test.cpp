@@ -555,10 +555,14 @@ void RecordWindowsTest::statisticsWorkFromTheKeyboard() {
     statistics.show();
     QVERIFY(QTest::qWaitForWindowActive(&statistics));
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("StatisticsClose"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("TotalsChart"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ResetRecord"));
+    // Tab comes back to every figure, in the order shown, then the chart and the buttons.
+    for (const char* name :
+         {"GamesFinished", "BestTotal", "MeanTotal", "RecentMeanTotal", "HandsSolved",
+          "NoSolutionClaims", "SolverUses", "HintsTaken", "FastestSolvedHand", "MeanSolvedSeconds",
+          "TotalsChart", "ResetRecord"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+    }
 
     // Alt+R asks; No is the box's default, so Enter keeps the record.
     QString defaultAnswer;
@@ -577,10 +581,17 @@ void RecordWindowsTest::statisticsWorkFromTheKeyboard() {
           "TotalsChart", "ResetRecord", "StatisticsClose"}) {
         QVERIFY2(!AccessibleName(Find<QWidget>(statistics, name)).isEmpty(), name);
     }
-    // A figure is read under its caption, with the figure itself as the text.
+    // A figure is read under its caption, which labels it, and then the figure itself, as its
+    // name and its text; the figures follow the record.
     auto* games = QAccessible::queryAccessibleInterface(Find<QWidget>(statistics, "GamesFinished"));
-    QCOMPARE(games->text(QAccessible::Name), QStringLiteral("Games finished"));
+    QCOMPARE(games->text(QAccessible::Name), QStringLiteral("0, and 1 left unfinished"));
     QCOMPARE(games->textInterface()->text(0, -1), QStringLiteral("0, and 1 left unfinished"));
+    const auto labels = games->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->text(QAccessible::Name), QStringLiteral("Games finished:"));
+    QCOMPARE(AppendGame(GameOfEveryEnding(), folder.file()), std::string());
+    statistics.Refresh();
+    QCOMPARE(games->text(QAccessible::Name), QStringLiteral("0, and 2 left unfinished"));
     auto* chart = QAccessible::queryAccessibleInterface(Find<QWidget>(statistics, "TotalsChart"));
     QCOMPARE(chart->role(), QAccessible::Chart);
     QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("Totals of the last games"));
