@@ -9,7 +9,12 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
+#include <QHash>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPointer>
@@ -326,6 +331,214 @@ void GiveFocusStyle(QWidget* widget, bool frameInsideButton) {
     widget->setStyle(style);
 }
 
+// A command of a menu as a screen reader should find it: a check mark it can take is told
+// when it is not there too ("not checked"), and an item that opens a menu of its own is a menu.
+// Qt before 6.8 tells only a check mark that is there, and calls every item a menu item.
+class MenuItemAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    MenuItemAccessible(QMenu* menu, QAction* action) : menu_(menu), action_(action) {}
+
+    bool isValid() const override { return !menu_.isNull() && !action_.isNull(); }
+    QObject* object() const override { return action_; }
+    QWindow* window() const override {
+        return menu_ != nullptr ? menu_->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(menu_.data());
+    }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 && Submenu() != nullptr ? QAccessible::queryAccessibleInterface(Submenu())
+                                                  : nullptr;
+    }
+    int childCount() const override { return Submenu() != nullptr ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && Submenu() != nullptr && child->object() == Submenu() ? 0 : -1;
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        if (!isValid()) {
+            return {};
+        }
+        switch (kind) {
+        case QAccessible::Name: {
+            QString name = action_->text();
+            // The access key's mark goes; a doubled one is a shown "&".
+            name.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+            name.remove(QLatin1Char('&'));
+            name.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+            return name;
+        }
+        case QAccessible::Accelerator: {
+            const QKeySequence key = !action_->shortcut().isEmpty()
+                                         ? action_->shortcut()
+                                         : QKeySequence::mnemonic(action_->text());
+            return key.toString(QKeySequence::NativeText);
+        }
+        case QAccessible::Description:
+            return action_->statusTip();
+        default:
+            return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override {
+        if (!isValid()) {
+            return {};
+        }
+        const QRect place = menu_->actionGeometry(action_);
+        return {menu_->mapToGlobal(place.topLeft()), place.size()};
+    }
+
+    QAccessible::Role role() const override {
+        if (!isValid()) {
+            return QAccessible::MenuItem;
+        }
+        if (action_->isSeparator()) {
+            return QAccessible::Separator;
+        }
+        if (Submenu() != nullptr) {
+            return QAccessible::PopupMenu;
+        }
+        if (action_->isCheckable()) {
+            return QAccessible::CheckBox;
+        }
+        return QAccessible::MenuItem;
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        if (menu_->isHidden() || !action_->isVisible()) {
+            state.invisible = true;
+        }
+        state.focusable = action_->isEnabled() && !action_->isSeparator();
+        state.focused = menu_->activeAction() == action_;
+        state.disabled = !action_->isEnabled();
+        state.checkable = action_->isCheckable();
+        state.checked = action_->isChecked();
+        state.hasPopup = Submenu() != nullptr;
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override {
+        if (!isValid() || !action_->isEnabled() || action_->isSeparator()) {
+            return {};
+        }
+        return {Submenu() != nullptr ? showMenuAction() : pressAction()};
+    }
+    void doAction(const QString& name) override {
+        if (!isValid() || !action_->isEnabled()) {
+            return;
+        }
+        if (name == pressAction()) {
+            action_->trigger();
+        } else if (name == showMenuAction()) {
+            menu_->setActiveAction(action_);
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QMenu* Submenu() const { return action_ != nullptr ? action_->menu() : nullptr; }
+
+    QPointer<QMenu> menu_;
+    QPointer<QAction> action_;
+};
+
+// A menu whose items are MenuItemAccessible, one for each of its commands, shown or not.
+class MenuAccessible final : public QAccessibleWidget {
+public:
+    explicit MenuAccessible(QMenu* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+    ~MenuAccessible() override {
+        for (const QAccessible::Id id : std::as_const(items_)) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    int childCount() const override { return static_cast<int>(Menu()->actions().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAction*> actions = Menu()->actions();
+        if (index < 0 || index >= actions.size()) {
+            return nullptr;
+        }
+        QAction* action = actions.at(index);
+        auto known = items_.constFind(action);
+        if (known == items_.constEnd() || QAccessible::accessibleInterface(*known) == nullptr ||
+            !QAccessible::accessibleInterface(*known)->isValid()) {
+            if (known != items_.constEnd()) {
+                QAccessible::deleteAccessibleInterface(*known);
+            }
+            known = items_.insert(action, QAccessible::registerAccessibleInterface(
+                                              new MenuItemAccessible(Menu(), action)));
+        }
+        return QAccessible::accessibleInterface(*known);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == nullptr) {
+            return -1;
+        }
+        return static_cast<int>(
+            Menu()->actions().indexOf(qobject_cast<QAction*>(child->object())));
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QAction* action = Menu()->actionAt(Menu()->mapFromGlobal(QPoint(x, y)));
+        return action != nullptr ? child(static_cast<int>(Menu()->actions().indexOf(action)))
+                                 : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        QAction* active = Menu()->activeAction();
+        return active != nullptr ? child(static_cast<int>(Menu()->actions().indexOf(active)))
+                                 : nullptr;
+    }
+    // The item that opens the menu, in the menu bar or the menu above, as for Qt's own menus:
+    // a screen reader finds the window of the menu through it.
+    QAccessibleInterface* parent() const override {
+        QAction* opener = Menu()->menuAction();
+        if (opener != nullptr) {
+            for (QObject* owner : opener->associatedObjects()) {
+                auto* widget = qobject_cast<QWidget*>(owner);
+                if (widget == nullptr || widget == Menu() ||
+                    (qobject_cast<QMenu*>(widget) == nullptr &&
+                     qobject_cast<QMenuBar*>(widget) == nullptr)) {
+                    continue;
+                }
+                const qsizetype at = widget->actions().indexOf(opener);
+                QAccessibleInterface* above = QAccessible::queryAccessibleInterface(widget);
+                if (at >= 0 && above != nullptr) {
+                    if (QAccessibleInterface* item = above->child(static_cast<int>(at))) {
+                        return item;
+                    }
+                }
+            }
+        }
+        return QAccessibleWidget::parent();
+    }
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) {
+            QString title = Menu()->title();
+            title.remove(QLatin1Char('&'));
+            return title;
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+private:
+    QMenu* Menu() const { return static_cast<QMenu*>(widget()); }
+
+    mutable QHash<QAction*, QAccessible::Id> items_;
+};
+
 QAccessibleInterface* QuorixAccessibleFactory(const QString&, QObject* object) {
     if (auto* card = qobject_cast<CardImage*>(object)) {
         return new CardAccessible(card);
@@ -338,6 +551,9 @@ QAccessibleInterface* QuorixAccessibleFactory(const QString&, QObject* object) {
     }
     if (auto* link = qobject_cast<LinkLabel*>(object)) {
         return new LinkAccessible(link);
+    }
+    if (auto* menu = qobject_cast<QMenu*>(object)) {
+        return new MenuAccessible(menu);
     }
     return nullptr;
 }

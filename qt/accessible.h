@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader gets from the parts of the windows that Qt cannot describe by itself:
-// the table cards and the labels whose text changes during a game.
+// the table cards, the labels whose text changes during a game, and the menus' commands.
 #pragma once
 
 #include <QLabel>
@@ -15,8 +15,10 @@ namespace quorix {
 /// no picture (a used card) "Used card".
 QString CardAccessibleName(int picture);
 
-/// Registers the accessible interfaces of the table cards, `AnnouncedLabel` and `LinkLabel`
-/// with Qt. Each of them calls it when it is built; calling it again does nothing.
+/// Registers the accessible interfaces of the table cards, `AnnouncedLabel`, `LinkLabel` and
+/// the menus (whose commands read a check mark they can take, set or not, as a check box, and
+/// a command that opens a menu as a menu) with Qt. Each of the first three calls it when it is
+/// built; calling it again does nothing.
 void InstallAccessibleFactory();
 
 /// A label whose shown text is read as its value under a fixed name, and whose every change of

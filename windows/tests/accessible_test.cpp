@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -150,6 +151,7 @@ private slots:
     void checkSpecialResultIsAnnounced();
     void focusIsVisible();
     void focusFrameGrowsWithTheTable();
+    void menuCommandsReadAsWhatTheyAre();
     void reviewTableKeepsTheFocusAndNamesItsColumns();
     void messageBoxReadsAsAnAlert();
     void inputBoxReadsItsPrompt();
@@ -375,6 +377,67 @@ void AccessibleTest::focusIsVisible() {
                  qPrintable(window->objectName() + ": no focus seen on " + unseen.join(", ")));
         window->hide();
     }
+}
+
+void AccessibleTest::menuCommandsReadAsWhatTheyAre() {
+    Table table;
+    QAccessibleInterface* options = table.Accessible("mnuOptions");
+    QVERIFY(options != nullptr);
+    QCOMPARE(options->role(), QAccessible::PopupMenu);
+    // Each command of the menus by its action's name: how it is read, and its check mark.
+    const struct {
+        const char* menu;
+        const char* action;
+        QAccessible::Role role;
+        const char* name;
+    } commands[] = {
+        {"mnuOptions", "mnuBackground", QAccessible::CheckBox, "Background music"},
+        {"mnuOptions", "mnuSoundeffect", QAccessible::CheckBox, "Sound effects"},
+        {"mnuOptions", "mnuTableSize", QAccessible::PopupMenu, "Table size"},
+        {"mnuTableSize", "mnuTableSize100", QAccessible::CheckBox, "100 %"},
+        {"mnuTableSize", "mnuTableSize150", QAccessible::CheckBox, "150 %"},
+        {"GAME", "START", QAccessible::MenuItem, "New"},
+        {"GAME", "MenuEXIT", QAccessible::MenuItem, "Exit"},
+    };
+    for (const auto& command : commands) {
+        auto* menu = table.Find<QMenu>(QString::fromLatin1(command.menu));
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(menu);
+        QAction* action = QString::fromLatin1(command.action) == QLatin1String("mnuTableSize")
+                              ? table.Find<QMenu>("mnuTableSize")->menuAction()
+                              : table.Find<QAction>(QString::fromLatin1(command.action));
+        const qsizetype at = menu->actions().indexOf(action);
+        QVERIFY2(at >= 0, command.action);
+        QAccessibleInterface* item = list->child(static_cast<int>(at));
+        QVERIFY2(item != nullptr, command.action);
+        QCOMPARE(item->role(), command.role);
+        QCOMPARE(item->text(QAccessible::Name), QString::fromLatin1(command.name));
+        QCOMPARE(item->parent(), list);
+        QCOMPARE(list->indexOfChild(item), static_cast<int>(at));
+        // A command that can take a check mark says so, the mark there or not.
+        QCOMPARE(bool(item->state().checkable), action->isCheckable());
+        QCOMPARE(bool(item->state().checked), action->isChecked());
+    }
+    QCOMPARE(table.Find<QAction>("mnuTableSize100")->isChecked(), true);
+    QCOMPARE(table.Find<QAction>("mnuTableSize150")->isChecked(), false);
+    // The submenu hangs under its item, and its item under the Options menu.
+    QAccessibleInterface* sizes = table.Accessible("mnuTableSize");
+    QAccessibleInterface* opener = sizes->parent();
+    QVERIFY(opener != nullptr);
+    QCOMPARE(opener->role(), QAccessible::PopupMenu);
+    QCOMPARE(opener->child(0), sizes);
+    QCOMPARE(opener->parent(), options);
+    // The Game menu hangs under its item in the menu bar.
+    QAccessibleInterface* game = table.Accessible("GAME");
+    QVERIFY(game->parent() != nullptr);
+    QCOMPARE(game->parent()->text(QAccessible::Name), QStringLiteral("Game"));
+    // Pressing a command does what choosing it does.
+    QAccessibleInterface* sizesList = QAccessible::queryAccessibleInterface(
+        table.Find<QMenu>("mnuTableSize"));
+    QAccessibleInterface* size150 = sizesList->child(1);
+    size150->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(table.Find<QAction>("mnuTableSize150")->isChecked());
+    QVERIFY(size150->state().checked);
+    table.Menu("mnuTableSize100");
 }
 
 void AccessibleTest::focusFrameGrowsWithTheTable() {
