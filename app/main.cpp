@@ -178,13 +178,23 @@ int main(int argc, char* argv[]) {
     quorix::LazyAudio audio(quorix::DataFolder() / "quorix.abc");
     quorix::QtSettingsStore settings;
     // Where a saved name stands is spoken once the name box has closed; nothing shows it.
-    quorix::FileTopTen topTen(dialogs, clock, quorix::PlayerTopTen(), quorix::SpokenSavedPlace());
+    // The Top Ten window then opens on that entry.
+    quorix::MainWindow* shownWindow = nullptr;
+    const quorix::SavedPlaceNotice speakPlace = quorix::SpokenSavedPlace();
+    quorix::FileTopTen topTen(dialogs, clock, quorix::PlayerTopTen(),
+                              [&shownWindow, speakPlace](std::size_t place) {
+                                  speakPlace(place);
+                                  if (shownWindow != nullptr) {
+                                      shownWindow->NoteSavedPlace(place);
+                                  }
+                              });
     // Every game, finished or left, goes into the player's record as it ends.
     quorix::RecordGameLog record;
     quorix::GameTable table(dialogs, clock, random, audio.Waves(), audio.Music(), settings, topTen);
     table.SetGameLog(record);
 
     quorix::MainWindow window(table, dialogs);
+    shownWindow = &window;
     dialogs.SetParent(&window);
     if (deal) {
         table.PlayDeal(*deal); // on the table in the first frame

@@ -4,12 +4,19 @@
 #include "qt/accessible.h"
 
 #include "qt/cardimage.h"
+#include "qt/twips.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
+#include <QHash>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -255,17 +262,34 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
-// The application's style with a focus frame inside a focused push button: some styles draw
-// focus and "default button" alike, so on the default button the focus would not show.
+// The application's style with its focus frame as thick as the window scale makes everything
+// else (a thin line is lost at 200 %), and, for a button that asks for it, with a focus frame
+// inside a focused push button: some styles draw focus and "default button" alike, so on the
+// default button the focus would not show.
 class KeyboardFocusStyle final : public QProxyStyle {
 public:
-    KeyboardFocusStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    explicit KeyboardFocusStyle(bool frameInsideButton)
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())),
+          frameInsideButton_(frameInsideButton) {}
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         QProxyStyle::drawControl(element, option, painter, widget);
-        if (element == CE_PushButton && (option->state & State_HasFocus) &&
+        const int lines = FocusFrameWidth(WindowScale());
+        if (element == CE_PushButton && lines > 1 && (option->state & State_HasFocus) &&
             (option->state & State_KeyboardFocusChange)) {
+            // Styles that show a focused button by the colour of its edge draw that edge one
+            // pixel wide: as many more lines of that colour inside it as the scale asks.
+            painter->save();
+            painter->setPen(QPen(option->palette.highlight().color(), 1));
+            painter->setBrush(Qt::NoBrush);
+            for (int line = 1; line < lines; ++line) {
+                painter->drawRect(option->rect.adjusted(line, line, -line - 1, -line - 1));
+            }
+            painter->restore();
+        }
+        if (frameInsideButton_ && element == CE_PushButton &&
+            (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange)) {
             QStyleOptionFocusRect focus;
             focus.QStyleOption::operator=(*option);
             focus.rect = subElementRect(SE_PushButtonFocusRect, option, widget);
@@ -273,6 +297,246 @@ public:
             drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
         }
     }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_FrameFocusRect) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        // The style's own frame, once more a pixel further in for each step of the scale: its
+        // look stays the style's, and at 100 % it is exactly the style's.
+        const int lines = FocusFrameWidth(WindowScale());
+        for (int line = 0; line < lines; ++line) {
+            if (const auto* frame = qstyleoption_cast<const QStyleOptionFocusRect*>(option)) {
+                QStyleOptionFocusRect inner = *frame;
+                inner.rect = frame->rect.adjusted(line, line, -line, -line);
+                QProxyStyle::drawPrimitive(element, &inner, painter, widget);
+            } else {
+                QStyleOption inner = *option;
+                inner.rect = option->rect.adjusted(line, line, -line, -line);
+                QProxyStyle::drawPrimitive(element, &inner, painter, widget);
+            }
+        }
+    }
+
+private:
+    bool frameInsideButton_;
+};
+
+void GiveFocusStyle(QWidget* widget, bool frameInsideButton) {
+    auto* style = new KeyboardFocusStyle(frameInsideButton);
+    // The widget does not own a style it is given; the style goes with it.
+    style->setParent(widget);
+    widget->setStyle(style);
+}
+
+// A command of a menu as a screen reader should find it: a check mark it can take is told
+// when it is not there too ("not checked"), and an item that opens a menu of its own is a menu.
+// Qt before 6.8 tells only a check mark that is there, and calls every item a menu item.
+class MenuItemAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    MenuItemAccessible(QMenu* menu, QAction* action) : menu_(menu), action_(action) {}
+
+    bool isValid() const override { return !menu_.isNull() && !action_.isNull(); }
+    QObject* object() const override { return action_; }
+    QWindow* window() const override {
+        return menu_ != nullptr ? menu_->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(menu_.data());
+    }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 && Submenu() != nullptr ? QAccessible::queryAccessibleInterface(Submenu())
+                                                  : nullptr;
+    }
+    int childCount() const override { return Submenu() != nullptr ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && Submenu() != nullptr && child->object() == Submenu() ? 0 : -1;
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        if (!isValid()) {
+            return {};
+        }
+        switch (kind) {
+        case QAccessible::Name: {
+            QString name = action_->text();
+            // The access key's mark goes; a doubled one is a shown "&".
+            name.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+            name.remove(QLatin1Char('&'));
+            name.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+            return name;
+        }
+        case QAccessible::Accelerator: {
+            const QKeySequence key = !action_->shortcut().isEmpty()
+                                         ? action_->shortcut()
+                                         : QKeySequence::mnemonic(action_->text());
+            return key.toString(QKeySequence::NativeText);
+        }
+        case QAccessible::Description:
+            return action_->statusTip();
+        default:
+            return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override {
+        if (!isValid()) {
+            return {};
+        }
+        const QRect place = menu_->actionGeometry(action_);
+        return {menu_->mapToGlobal(place.topLeft()), place.size()};
+    }
+
+    QAccessible::Role role() const override {
+        if (!isValid()) {
+            return QAccessible::MenuItem;
+        }
+        if (action_->isSeparator()) {
+            return QAccessible::Separator;
+        }
+        if (Submenu() != nullptr) {
+            return QAccessible::PopupMenu;
+        }
+        if (action_->isCheckable()) {
+            return QAccessible::CheckBox;
+        }
+        return QAccessible::MenuItem;
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        if (menu_->isHidden() || !action_->isVisible()) {
+            state.invisible = true;
+        }
+        state.focusable = action_->isEnabled() && !action_->isSeparator();
+        state.focused = menu_->activeAction() == action_;
+        state.disabled = !action_->isEnabled();
+        state.checkable = action_->isCheckable();
+        state.checked = action_->isChecked();
+        state.hasPopup = Submenu() != nullptr;
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override {
+        if (!isValid() || !action_->isEnabled() || action_->isSeparator()) {
+            return {};
+        }
+        return {Submenu() != nullptr ? showMenuAction() : pressAction()};
+    }
+    void doAction(const QString& name) override {
+        if (!isValid() || !action_->isEnabled()) {
+            return;
+        }
+        if (name == pressAction()) {
+            action_->trigger();
+        } else if (name == showMenuAction()) {
+            menu_->setActiveAction(action_);
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QMenu* Submenu() const { return action_ != nullptr ? action_->menu() : nullptr; }
+
+    QPointer<QMenu> menu_;
+    QPointer<QAction> action_;
+};
+
+// A menu whose items are MenuItemAccessible, one for each of its commands, shown or not.
+class MenuAccessible final : public QAccessibleWidget {
+public:
+    explicit MenuAccessible(QMenu* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+    ~MenuAccessible() override {
+        for (const QAccessible::Id id : std::as_const(items_)) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    int childCount() const override { return static_cast<int>(Menu()->actions().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAction*> actions = Menu()->actions();
+        if (index < 0 || index >= actions.size()) {
+            return nullptr;
+        }
+        QAction* action = actions.at(index);
+        auto known = items_.constFind(action);
+        if (known == items_.constEnd() || QAccessible::accessibleInterface(*known) == nullptr ||
+            !QAccessible::accessibleInterface(*known)->isValid()) {
+            if (known != items_.constEnd()) {
+                QAccessible::deleteAccessibleInterface(*known);
+            }
+            known = items_.insert(action, QAccessible::registerAccessibleInterface(
+                                              new MenuItemAccessible(Menu(), action)));
+        }
+        return QAccessible::accessibleInterface(*known);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == nullptr) {
+            return -1;
+        }
+        return static_cast<int>(
+            Menu()->actions().indexOf(qobject_cast<QAction*>(child->object())));
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QAction* action = Menu()->actionAt(Menu()->mapFromGlobal(QPoint(x, y)));
+        return action != nullptr ? child(static_cast<int>(Menu()->actions().indexOf(action)))
+                                 : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        QAction* active = Menu()->activeAction();
+        return active != nullptr ? child(static_cast<int>(Menu()->actions().indexOf(active)))
+                                 : nullptr;
+    }
+    // The item that opens the menu, in the menu bar or the menu above, as for Qt's own menus:
+    // a screen reader finds the window of the menu through it.
+    QAccessibleInterface* parent() const override {
+        QAction* opener = Menu()->menuAction();
+        if (opener != nullptr) {
+            for (QObject* owner : opener->associatedObjects()) {
+                auto* widget = qobject_cast<QWidget*>(owner);
+                if (widget == nullptr || widget == Menu() ||
+                    (qobject_cast<QMenu*>(widget) == nullptr &&
+                     qobject_cast<QMenuBar*>(widget) == nullptr)) {
+                    continue;
+                }
+                const qsizetype at = widget->actions().indexOf(opener);
+                QAccessibleInterface* above = QAccessible::queryAccessibleInterface(widget);
+                if (at >= 0 && above != nullptr) {
+                    if (QAccessibleInterface* item = above->child(static_cast<int>(at))) {
+                        return item;
+                    }
+                }
+            }
+        }
+        return QAccessibleWidget::parent();
+    }
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) {
+            QString title = Menu()->title();
+            title.remove(QLatin1Char('&'));
+            return title;
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+private:
+    QMenu* Menu() const { return static_cast<QMenu*>(widget()); }
+
+    mutable QHash<QAction*, QAccessible::Id> items_;
 };
 
 QAccessibleInterface* QuorixAccessibleFactory(const QString&, QObject* object) {
@@ -287,6 +551,9 @@ QAccessibleInterface* QuorixAccessibleFactory(const QString&, QObject* object) {
     }
     if (auto* link = qobject_cast<LinkLabel*>(object)) {
         return new LinkAccessible(link);
+    }
+    if (auto* menu = qobject_cast<QMenu*>(object)) {
+        return new MenuAccessible(menu);
     }
     return nullptr;
 }
@@ -332,11 +599,16 @@ void AnnouncedLabel::SetShownText(const QString& text) {
     QAccessible::updateAccessibility(&event);
 }
 
+int FocusFrameWidth(qreal scale) {
+    return std::max(1, qRound(scale));
+}
+
 void ShowKeyboardFocus(QAbstractButton* button) {
-    auto* style = new KeyboardFocusStyle;
-    // The button does not own a style it is given; the style goes with it.
-    style->setParent(button);
-    button->setStyle(style);
+    GiveFocusStyle(button, true);
+}
+
+void ScaleFocusFrame(QWidget* widget) {
+    GiveFocusStyle(widget, false);
 }
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(parent) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader gets from the parts of the windows that Qt cannot describe by itself:
-// the table cards and the labels whose text changes during a game.
+// the table cards, the labels whose text changes during a game, and the menus' commands.
 #pragma once
 
 #include <QLabel>
@@ -15,8 +15,10 @@ namespace quorix {
 /// no picture (a used card) "Used card".
 QString CardAccessibleName(int picture);
 
-/// Registers the accessible interfaces of the table cards, `AnnouncedLabel` and `LinkLabel`
-/// with Qt. Each of them calls it when it is built; calling it again does nothing.
+/// Registers the accessible interfaces of the table cards, `AnnouncedLabel`, `LinkLabel` and
+/// the menus (whose commands read a check mark they can take, set or not, as a check box, and
+/// a command that opens a menu as a menu) with Qt. Each of the first three calls it when it is
+/// built; calling it again does nothing.
 void InstallAccessibleFactory();
 
 /// A label whose shown text is read as its value under a fixed name, and whose every change of
@@ -43,8 +45,17 @@ public:
 };
 
 /// Makes the keyboard focus show on `button` even where the style draws a focused button like
-/// the default one: a focus frame inside it, drawn only while the player moves by keyboard.
+/// the default one: a focus frame inside it, drawn only while the player moves by keyboard, as
+/// thick as ScaleFocusFrame draws it.
 void ShowKeyboardFocus(QAbstractButton* button);
+
+/// Draws `widget`'s focus frame as the window scale draws everything else: FocusFrameWidth
+/// lines of the style's frame, one inside the other, so that at 150 % and 200 % it can still be
+/// seen; at 100 % the style's own.
+void ScaleFocusFrame(QWidget* widget);
+
+/// How many pixels thick a focus frame is at `scale` (WindowScale): never less than one.
+int FocusFrameWidth(qreal scale);
 
 /// A label that works as a link. The window that shows it handles the mouse; a screen reader
 /// reads it as a link and its press action emits `activated`.

@@ -3,6 +3,7 @@
 #include "qt/cardimage.h"
 
 #include "qt/accessible.h"
+#include "qt/twips.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -43,10 +44,13 @@ void CardImage::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(0.5, 0.5, width() - 1.0, height() - 1.0));
     if (hasFocus()) {
-        // A second frame just inside the border, dashed so it shows on a face and on the table.
-        QPen focus(palette().color(QPalette::Highlight), 2, Qt::DashLine);
+        // A second frame just inside the border, dashed so it shows on a face and on the table,
+        // as much thicker as the table is larger.
+        const int line = FocusFrameWidth(WindowScale());
+        QPen focus(palette().color(QPalette::Highlight), 2 * line, Qt::DashLine);
         painter.setPen(focus);
-        painter.drawRect(QRectF(3, 3, width() - 6.0, height() - 6.0));
+        const qreal inset = 2 + line;
+        painter.drawRect(QRectF(inset, inset, width() - 2 * inset, height() - 2 * inset));
     }
 }
 

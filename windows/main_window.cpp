@@ -141,6 +141,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const char* captio
     button->setFont(font);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setAutoDefault(false);
+    ScaleFocusFrame(button);
     if (toolTip != nullptr) {
         button->setToolTip(QString::fromUtf8(toolTip));
     }
@@ -420,7 +421,8 @@ void MainWindow::BuildMenus() {
     exit_ = game->addAction(QStringLiteral("E&xit"));
     exit_->setObjectName(QStringLiteral("MenuEXIT"));
 
-    QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
+    // Alt+O, a letter no other menu or button of the table takes.
+    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     options->setObjectName(QStringLiteral("mnuOptions"));
     background_ = options->addAction(QStringLiteral("Background music"));
     background_->setObjectName(QStringLiteral("mnuBackground"));
@@ -481,6 +483,10 @@ void MainWindow::ConnectControls() {
     auto* formula = new QShortcut(QKeySequence(Qt::Key_F3), this);
     formula->setObjectName(QStringLiteral("SpeakFormula"));
     connect(formula, &QShortcut::activated, this, [this] { table_.SpeakFormula(); });
+    // The rules, as the About window's rules box opens them, without going through it.
+    auto* rules = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    rules->setObjectName(QStringLiteral("ShowRules"));
+    connect(rules, &QShortcut::activated, this, [this] { OpenReadme(this, open_); });
     connect(topTen_, &QAction::triggered, this, &MainWindow::OpenTopTen);
     connect(exit_, &QAction::triggered, this, &QWidget::close);
     connect(background_, &QAction::triggered, this, [this] { table_.ToggleMusic(); });
@@ -493,7 +499,7 @@ void MainWindow::ConnectControls() {
     });
     connect(about_, &QAction::triggered, this, [this] {
         RunWhileHidden([this] {
-            AboutWindow dialog(this);
+            AboutWindow dialog(this, open_);
             dialog.exec();
         });
     });
@@ -829,10 +835,21 @@ void MainWindow::RunWhileHidden(const std::function<void()>& openDialog) {
     Render();
 }
 
+void MainWindow::NoteSavedPlace(std::size_t place) {
+    TopTenList list = ReadTopTen(PlayerTopTen());
+    SortTopTen(list);
+    if (place >= 1 && place <= list.size()) {
+        ownEntry_ = list[place - 1];
+    }
+}
+
 void MainWindow::OpenTopTen() {
     RunWhileHidden([this] {
         try {
             TopTenWindow dialog(PlayerTopTen(), this);
+            if (ownEntry_) {
+                dialog.StartOn(*ownEntry_);
+            }
             dialog.exec();
         } catch (const std::exception& failure) {
             dialogs_.MessageBox(failure.what());

@@ -3,12 +3,17 @@
 // table model and renders every control from it; it holds no rule of the game.
 #pragma once
 
+#include "qt/opener.h"
+#include "topten/topten_file.h"
+
 #include <QMainWindow>
 #include <QPixmap>
 #include <QTimer>
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -45,6 +50,14 @@ public:
     /// Sets every widget from the model's state: pictures, enabled flags, texts, check marks,
     /// the timer. The only place that writes widgets after construction.
     void Render();
+
+    /// Where the player's finished game was just stored in the top ten (1 for the best): the
+    /// Top Ten window opens on that entry while the list holds it.
+    void NoteSavedPlace(std::size_t place);
+
+    /// What F1 and the About window hand the rules and the home page to; the desktop's own
+    /// opener unless a test records instead.
+    void SetUrlOpener(UrlOpener open) { open_ = std::move(open); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -110,6 +123,9 @@ private:
 
     GameTable& table_;
     Dialogs& dialogs_;
+    UrlOpener open_ = OpenWithDesktop;
+    /// The entry of the player's last game that went into the top ten.
+    std::optional<TopTenRecord> ownEntry_;
 
     QWidget* area_ = nullptr;
     AnnouncedLabel* userFormula_ = nullptr;

@@ -9,13 +9,16 @@
 #include "qt/spoken.h"
 #include "qt/twips.h"
 
+#include <QAccessible>
 #include <QDate>
+#include <QEvent>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -198,6 +201,7 @@ FormReview::FormReview(const GameRecord& tableGame, bool inPlay, std::filesystem
     solutions_ = new QListWidget(this);
     solutions_->setObjectName(QStringLiteral("ReviewSolutions"));
     solutionsLabel_->setBuddy(solutions_);
+    solutions_->installEventFilter(this);
     // A list asks for a height of its own, whatever its text: at a larger size, as many lines.
     if (WindowScale() != 1.0) {
         solutions_->setMinimumHeight(qRound(solutions_->sizeHint().height() * WindowScale()));
@@ -240,8 +244,15 @@ FormReview::FormReview(const GameRecord& tableGame, bool inPlay, std::filesystem
     layout->addWidget(buttons);
 
     FillHands();
+    // The solutions follow the hand without taking the focus, and only when the hand changes:
+    // refilled as the arrows move along a row, the list would be presented again and again,
+    // and a screen reader may follow it away from the table.
     connect(handsTable_, &QTableWidget::currentCellChanged, this,
-            [this](int row) { ShowSolutions(row); });
+            [this](int row, int, int previousRow) {
+                if (row != previousRow) {
+                    ShowSolutions(row);
+                }
+            });
     // The last hand that has ended is the one most worth a look; before any, the first.
     int start = 0;
     for (const ReviewedHand& hand : hands_) {
@@ -252,6 +263,25 @@ FormReview::FormReview(const GameRecord& tableGame, bool inPlay, std::filesystem
     handsTable_->setCurrentCell(start, kHand);
     ShowSolutions(start);
     handsTable_->setFocus();
+}
+
+bool FormReview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == solutions_ && event->type() == QEvent::FocusIn) {
+        // The list was filled without a word; as it takes the focus, its current line is read
+        // with it, after the list's own presentation.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const int row = solutions_->currentRow();
+                if (solutions_->hasFocus() && row >= 0) {
+                    QAccessibleEvent focus(solutions_, QAccessible::Focus);
+                    focus.setChild(row);
+                    QAccessible::updateAccessibility(&focus);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void FormReview::SetReplay(std::function<bool(std::int32_t)> replay) {
@@ -299,6 +329,21 @@ void FormReview::FillHands() {
             row, kSolutions,
             Cell(ended ? number(static_cast<std::int64_t>(reviewed->solutions.size())) : QString(),
                  Qt::AlignRight));
+    }
+    // A screen reader moving through a row reads its cells one after the other, with no
+    // heading between them: each cell is read with its column, and the hand's number as the
+    // hand, so that a row of blanks or of small numbers still says what each one is.
+    for (int row = 0; row < kHands; ++row) {
+        for (int column = 0; column < handsTable_->columnCount(); ++column) {
+            QTableWidgetItem* cell = handsTable_->item(row, column);
+            const QVariant own = cell->data(Qt::AccessibleTextRole);
+            const QString value = own.isNull() ? cell->text() : own.toString();
+            cell->setData(Qt::AccessibleTextRole,
+                          column == kHand
+                              ? tr("Hand %1").arg(value)
+                              : tr("%1: %2", "a column's heading and a cell's value")
+                                    .arg(kHeadings[column], value));
+        }
     }
     // All ten hands in sight at once, every column as wide as it needs; the ending takes what
     // the window has to spare.
@@ -394,7 +439,13 @@ void FormReview::ListSolutions(QListWidget* list, const ReviewedHand& reviewed) 
                           .arg(SpokenFormula(formula)));
         list->addItem(item);
     }
-    list->setCurrentRow(start, QItemSelectionModel::NoUpdate);
+    // Quietly: the list tells a screen reader of every change of its current line as if it had
+    // the focus, and the reader would leave the table, where the player is, for the list.
+    {
+        const QSignalBlocker quiet(list->selectionModel());
+        list->setCurrentRow(start, QItemSelectionModel::NoUpdate);
+    }
+    list->scrollToItem(list->item(start));
 }
 
 void FormReview::ReplayDeal() {

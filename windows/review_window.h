@@ -48,6 +48,9 @@ public:
     /// The game shown; none when nothing has been played or recorded.
     const std::optional<GameRecord>& Game() const { return game_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     /// What the summary says first of a daily game: its day, and once it is over whether it is
     /// the day's result or a replay, as the record at `record` has it.

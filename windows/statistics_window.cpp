@@ -17,6 +17,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 #include <array>
@@ -41,6 +43,25 @@ constexpr std::array<std::pair<const char*, const char*>, 10> kFigures{{
 }};
 
 constexpr const char* kNone = "none yet";
+
+// A figure the keyboard can come back to: Tab stops on it and a screen reader reads it there,
+// its caption and its value, as often as the player likes; its focus shows as a frame.
+class FigureLabel final : public AnnouncedLabel {
+public:
+    using AnnouncedLabel::AnnouncedLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        AnnouncedLabel::paintEvent(event);
+        if (hasFocus()) {
+            QStyleOptionFocusRect frame;
+            frame.initFrom(this);
+            frame.backgroundColor = palette().window().color();
+            QStylePainter painter(this);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
+        }
+    }
+};
 
 // Points are whole numbers; a mean is rounded to the nearest, ties to the even one.
 QString Points(std::optional<double> mean) {
@@ -140,9 +161,12 @@ FormStatistics::FormStatistics(std::filesystem::path record, std::optional<GameR
 
     auto* figures = new QFormLayout;
     for (const auto& [name, caption] : kFigures) {
-        // Read as the caption's words with the figure as its text, as the table's labels are.
-        auto* value = new AnnouncedLabel(QString::fromLatin1(caption), this);
+        // Read as the caption's words (the caption labels it) and then the figure, whose text is
+        // its name too.
+        auto* value = new FigureLabel(QString::fromLatin1(caption), this);
         value->setObjectName(QString::fromLatin1(name));
+        value->setFocusPolicy(Qt::TabFocus);
+        ScaleFocusFrame(value);
         figures->addRow(QString::fromLatin1(caption) + QStringLiteral(":"), value);
         values_.push_back(value);
     }
@@ -153,8 +177,10 @@ FormStatistics::FormStatistics(std::filesystem::path record, std::optional<GameR
         {"PracticeHands", tr("Practice hands")},
     };
     for (const auto& [name, caption] : dailyLines) {
-        auto* value = new AnnouncedLabel(caption, this);
+        auto* value = new FigureLabel(caption, this);
         value->setObjectName(QString::fromLatin1(name));
+        value->setFocusPolicy(Qt::TabFocus);
+        ScaleFocusFrame(value);
         figures->addRow(caption + QStringLiteral(":"), value);
         dailyValues_.emplace_back(caption, value);
     }
@@ -202,6 +228,9 @@ void FormStatistics::Refresh() {
     QStringList spoken;
     for (std::size_t i = 0; i < values_.size(); ++i) {
         values_[i]->SetShownText(texts[static_cast<qsizetype>(i)]);
+        // A label that takes the focus is read by its caption (the label that names it) and its
+        // own name, not its text: its name is the figure.
+        values_[i]->setAccessibleName(texts[static_cast<qsizetype>(i)]);
         spoken << QStringLiteral("%1: %2.").arg(QString::fromLatin1(kFigures[i].second),
                                                 texts[static_cast<qsizetype>(i)]);
     }
@@ -223,10 +252,11 @@ void FormStatistics::Refresh() {
     const QString allTexts[] = {dailyTexts[0], dailyTexts[1], dailyTexts[2], practiceText};
     for (std::size_t i = 0; i < dailyValues_.size(); ++i) {
         dailyValues_[i].second->SetShownText(allTexts[i]);
+        dailyValues_[i].second->setAccessibleName(allTexts[i]);
         spoken << QStringLiteral("%1: %2.").arg(dailyValues_[i].first, allTexts[i]);
     }
-    // The figures cannot take the focus; a screen reader reads the window's description as
-    // the window opens, so that is where they are said.
+    // A screen reader reads the window's description as the window opens, so the figures are
+    // said at once; Tab goes back to each of them.
     setAccessibleDescription(spoken.join(QLatin1Char(' ')));
     chart_->SetGames(ChartedGames(contents.games));
     const QString note = NoteText(contents, record_);

@@ -107,6 +107,13 @@ TopTenWindow::TopTenWindow(TopTenPlace place, QWidget* parent)
     grid_->setFocus();
 }
 
+void TopTenWindow::StartOn(const TopTenRecord& own) {
+    const auto entry = std::find(shown_.begin(), shown_.end(), own);
+    if (entry != shown_.end()) {
+        grid_->setCurrentCell(static_cast<int>(entry - shown_.begin()) + 1, 1);
+    }
+}
+
 // The fixed part of the grid (widths, ranks and headings), then the list.
 void TopTenWindow::BuildGrid() {
     deleteArmed_ = false;

@@ -21,6 +21,10 @@ public:
     /// filled.
     explicit TopTenWindow(TopTenPlace place = PlayerTopTen(), QWidget* parent = nullptr);
 
+    /// Makes the row of `own`, the player's own entry, the current one, where the keyboard
+    /// starts; while the list does not hold it, the first entry stays current.
+    void StartOn(const TopTenRecord& own);
+
 protected:
     /// Watches the grid's keys: a capital D arms the deletion, a real key release disarms it.
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -371,8 +371,10 @@ def play(program):
     print("Game review column headers:", headers)
     check(headers[:3] == ["Hand", "Cards", "How it ended"], "review column headers %r" % headers)
     check(hands_table.nRows == 10, "the review lists %d hands" % hands_table.nRows)
+    # Read with its column, as a row is read cell after cell.
     first_cards = hands_table.getAccessibleAt(0, 1).name
-    check(all(CARD_NAME.match(card) for card in first_cards.split(", ")),
+    check(first_cards.startswith("Cards: ") and
+          all(CARD_NAME.match(card) for card in first_cards[len("Cards: "):].split(", ")),
           "the review's cards of hand 1 read %r" % first_cards)
     solutions = find(review, named("list", "Solutions of hand 1"))
     check(solutions is not None, "no list of the solutions of hand 1")
@@ -394,10 +396,15 @@ def play(program):
     statistics = window(app, "Statistics")
     chart = wait_for("the chart", lambda: find(statistics, lambda n: role_of(n) == "chart"))
     check(chart.name == "Totals of the last games", "the chart is named %r" % chart.name)
-    finished = find(statistics, named("label", "Games finished"))
+    # A figure is found by its caption, which labels it, and read by its name, the figure.
+    caption = find(statistics, named("label", "Games finished:"))
+    labelled = related(caption, pyatspi.RELATION_LABEL_FOR) if caption is not None else []
+    finished = labelled[0] if labelled else None
     # Nothing recorded yet; the game in play is counted with it.
-    check(finished is not None and text_of(finished) == "0, and 1 in play",
-          "Games finished reads %r" % (finished and text_of(finished)))
+    check(finished is not None and text_of(finished) == "0, and 1 in play" and
+          finished.name == "0, and 1 in play" and
+          finished.getState().contains(pyatspi.STATE_FOCUSABLE),
+          "Games finished reads %r" % (finished and (finished.name, text_of(finished)),))
     check(find(statistics, named("push button", "Reset")) is not None, "no Reset button")
     press(find(statistics, named("push button", "Close")))
     wait_for("Statistics to close",

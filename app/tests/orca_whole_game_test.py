@@ -591,7 +591,7 @@ class Quorix:
         if self.orca.version < 48:
             hands = [r"^Hands of the game\.$"]
         else:
-            hands = [r"^\d+\.$", r"^(%s) of %s(, (%s) of %s){3}\.$"
+            hands = [r"^Hand \d+\.$", r"^Cards: (%s) of %s(, (%s) of %s){3}\.$"
                      % ("|".join(VALUE_NAMES), SUITS, "|".join(VALUE_NAMES), SUITS)]
         # Read again, a step down and back, each heard before the next: Tab would leave the
         # table for the solutions, and Orca 48 would read a row left at once as it is then,
@@ -604,8 +604,31 @@ class Quorix:
                             "Game review opened and closed in hand %d" % self.hand,
                             [("Tab", [solutions])],
                             focused=hands,
-                            look_again=lambda: self.step_and_back(r"^\d+\.$"))
+                            look_again=lambda: self.step_and_back(r"^Hand \d+\.$"))
         self.type_formula(solution)
+
+    def review_after_game(self):
+        """The Game review of the finished game, read as a player reads it: a row by the arrows,
+        each cell with its column and the hand it is, the focus kept on the table; Tab to the
+        solutions, read from their current line. A cell read as a bare number fails."""
+        start = self.orca.mark()
+        row = [r"^Hand 9\.$", r"^Cards: (%s) of %s(, (%s) of %s){3}\.$"
+               % ("|".join(VALUE_NAMES), SUITS, "|".join(VALUE_NAMES), SUITS),
+               r"^How it ended: \S.*$", r"^Seconds: \d+\.$", r"^Hints: \d+\.$",
+               r"^Points: \d+\.$", r"^Difficulty: [1-5] of 5\.$", r"^Solutions: \d+\.$"]
+        solutions = r"^Solutions of hand 9(\.| [Ll]ist with \d+ items?)$"
+        self.open_and_close("r", [r"^Game Review dialog Deal %d \(a number you chose\): "
+                                  r"finished on .* with %d points\.?$" % (DEAL, self.total)],
+                            "Game review after the game",
+                            [("Up", row), ("Tab", [solutions, r"(=| equals )24\b"])])
+        bare = [u.text for u in self.orca.heard(start)
+                if not u.key_echo and re.match(r"^(\d+|\d of 5|empty|not dealt)\.$", u.text)]
+        if bare:
+            raise Failure("review cells were read without their columns: %s" % bare)
+        list_taken = self.orca.count(r"^Solutions of hand", start)
+        if list_taken != 1:
+            raise Failure("the solutions were presented %d times, not once, as Tab reached "
+                          "them" % list_taken)
 
     def hand_typed(self, solution):
         """The solution typed, nothing else."""
@@ -626,6 +649,25 @@ class Quorix:
             if not self.in_play:
                 break
         self.covered.add("tenth hand by keyboard")
+
+
+# The figures of Statistics in the order Tab reaches them, each read by its caption and then
+# the figure (Orca 43 adds the role, "label").
+STATISTICS_CAPTIONS = ["Games finished", "Best total", "Mean total", "Mean of the last ten",
+                       "Hands you solved", "No Solution claims", "Solver used", "Hints taken",
+                       "Fastest solved hand", "Mean seconds of a solved hand",
+                       "Today's daily deal", "Daily streak", "Longest daily streak",
+                       "Practice hands"]
+
+
+def statistics_figures_again(total):
+    """Tab from Close, once round every figure of Statistics, as keys_inside of open_and_close:
+    each figure read again, the game's own where the test knows them. A figure that Tab does
+    not reach, or that is read without its figure, fails."""
+    known = {"Games finished": r"1, and 1 left unfinished", "Best total": str(total),
+             "Mean total": str(total), "Mean of the last ten": r"%d \(of 1 game\)" % total}
+    return [("Tab", [r"^%s: %s( label\.)?$" % (re.escape(caption), known.get(caption, r"\S.*?"))])
+            for caption in STATISTICS_CAPTIONS]
 
 
 def play(table, quorix):
@@ -716,16 +758,15 @@ def play(table, quorix):
                           ("Up", [r"^1\.$", r"^%s\.$" % PLAYER, r"^\d\d-\w\w\w-\d\d\.$",
                                   r"^%d\.$" % table.total]),
                           ("Tab", [r"^OK (?:push )?button\.$"])])
-    table.open_and_close("r", [r"^Game Review dialog Deal %d \(a number you chose\): finished "
-                               r"on .* with %d points\.?$" % (DEAL, table.total)],
-                         "Game review after the game")
+    table.review_after_game()
     # The figures are read as the window opens: this game, and the one left by Deal number
-    # (Orca 48 says them with the window's name, and twice). The chart, one Tab on from Close,
-    # says the game of the bar that the arrows choose.
+    # (Orca 48 says them with the window's name, and twice). Tab from Close goes back to each
+    # figure, then the chart, which says the game of the bar that the arrows choose.
     figures = r"Games finished: 1, and 1 left unfinished\. Best total: %d\. " % table.total
     statistics = ([r"^Statistics dialog", "^" + figures] if orca.version < 48 else
                   [r"^Statistics dialog " + figures])
     table.open_and_close("s", statistics, "Statistics after the game",
+                         statistics_figures_again(table.total) +
                          [("Tab", [r"^Total of the last game\b"]),
                           ("Left", [r"^Game 1 of 1, .+: %d points" % table.total])])
 

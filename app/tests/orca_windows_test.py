@@ -3,7 +3,8 @@
 """The Top Ten and About windows as a blind player meets them, heard through Orca: the rows of
 the list read without the names' padding and an empty row as empty, never as a bare column
 heading; Tab leaves the list for OK. In About, Tab goes from the rules to the home-page link and
-on to OK, and back.
+on to OK, and back. The Options menu opens by its access key and reads its check marks, set or
+not, and its submenu as a menu.
 
 Run by orca_session.sh:  orca_windows_test.py PATH-TO-QUORIX PATH-TO-TOPTEN-SAVER.  The saver
 puts two entries into the session's own top ten, as finished games store them.
@@ -98,6 +99,26 @@ def about(orca):
     orca.settle()
 
 
+def options_menu(orca):
+    """Alt+O opens the Options menu as Alt+G opens the Game menu. Its switches are read as
+    things that take a check mark, the mark there or not; Table size as a menu of its own, its
+    sizes as check marks too, the unchecked ones "not checked"."""
+    orca.chord("Alt_L", "o")
+    switch = r"^%s check box (not )?checked\.$"
+    orca.expect(switch % "Background music", echo=False)
+    orca.press_expect("Down", switch % "Sound effects", echo=False)
+    orca.press_expect("Down", r"^Table size (popup )?menu\.$", echo=False)
+    orca.press_expect("Right", r"^100 % check box checked\.$", echo=False)
+    orca.press_expect("Down", r"^150 % check box not checked\.$", echo=False)
+    # The submenu closes without a word; the menu closes onto its name in the menu bar, and that
+    # closes onto the status line, where the focus was.
+    orca.press("Escape")
+    orca.settle()
+    orca.press_expect("Escape", r"^Options\.$", echo=False)
+    orca.press_expect("Escape", r"^Status status ?bar\.?$", echo=False)
+    orca.settle()
+
+
 def play(orca, quorix, saver):
     save_two_entries(saver)
     game = orca.start([quorix])
@@ -107,6 +128,7 @@ def play(orca, quorix, saver):
     orca.settle()
     top_ten(orca)
     about(orca)
+    options_menu(orca)
     orca.chord("Alt_L", "g")
     orca.expect(r"^New\.$")
     game.quit_by_keys("x")

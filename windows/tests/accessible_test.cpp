@@ -7,6 +7,8 @@
 #include "game/table.h"
 #include "windows/check_window.h"
 #include "windows/topten_window.h"
+#include "windows/review_window.h"
+#include "record/tests/support.h"
 #include "qt/accessible.h"
 #include "qt/announcer.h"
 #include "qt/cardimage.h"
@@ -21,7 +23,10 @@
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -96,6 +101,36 @@ QStringList FocusNotShown(QWidget* window) {
     return unseen;
 }
 
+// How many pixels thick the focus frame of `control` is: the longest run of pixels that differ
+// between the control focused and not, across its left edge along the rows near its middle and
+// across its top edge along the columns near its middle (a dashed frame has gaps).
+int FocusFrameThickness(QWidget* control, QWidget* elsewhere) {
+    control->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    elsewhere->setFocus(Qt::TabFocusReason);
+    const QImage plain = control->grab().toImage();
+    control->setFocus(Qt::TabFocusReason);
+    const QImage focused = control->grab().toImage();
+    const auto across = [&](int lines, int length, auto pixelsDiffer) {
+        int thickest = 0;
+        for (int line = lines / 2 - 10; line <= lines / 2 + 10; ++line) {
+            int run = 0;
+            for (int at = 0; at < length / 2; ++at) {
+                if (pixelsDiffer(line, at)) {
+                    thickest = std::max(thickest, ++run);
+                } else if (run > 0) {
+                    break;
+                }
+            }
+        }
+        return thickest;
+    };
+    return std::max(across(plain.height(), plain.width(),
+                           [&](int y, int x) { return plain.pixel(x, y) != focused.pixel(x, y); }),
+                    across(plain.width(), plain.height(), [&](int x, int y) {
+                        return plain.pixel(x, y) != focused.pixel(x, y);
+                    }));
+}
+
 bool Contains(const std::vector<QString>& lines, const QString& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -120,6 +155,9 @@ private slots:
     void aReadmeThatNothingOpensIsSaid_data();
     void aReadmeThatNothingOpensIsSaid();
     void focusIsVisible();
+    void focusFrameGrowsWithTheTable();
+    void menuCommandsReadAsWhatTheyAre();
+    void reviewTableKeepsTheFocusAndNamesItsColumns();
     void messageBoxReadsAsAnAlert();
     void inputBoxReadsItsPrompt();
 };
@@ -379,6 +417,142 @@ void AccessibleTest::focusIsVisible() {
                  qPrintable(window->objectName() + ": no focus seen on " + unseen.join(", ")));
         window->hide();
     }
+}
+
+void AccessibleTest::menuCommandsReadAsWhatTheyAre() {
+    Table table;
+    QAccessibleInterface* options = table.Accessible("mnuOptions");
+    QVERIFY(options != nullptr);
+    QCOMPARE(options->role(), QAccessible::PopupMenu);
+    // Each command of the menus by its action's name: how it is read, and its check mark.
+    const struct {
+        const char* menu;
+        const char* action;
+        QAccessible::Role role;
+        const char* name;
+    } commands[] = {
+        {"mnuOptions", "mnuBackground", QAccessible::CheckBox, "Background music"},
+        {"mnuOptions", "mnuSoundeffect", QAccessible::CheckBox, "Sound effects"},
+        {"mnuOptions", "mnuTableSize", QAccessible::PopupMenu, "Table size"},
+        {"mnuTableSize", "mnuTableSize100", QAccessible::CheckBox, "100 %"},
+        {"mnuTableSize", "mnuTableSize150", QAccessible::CheckBox, "150 %"},
+        {"GAME", "START", QAccessible::MenuItem, "New"},
+        {"GAME", "MenuEXIT", QAccessible::MenuItem, "Exit"},
+    };
+    for (const auto& command : commands) {
+        auto* menu = table.Find<QMenu>(QString::fromLatin1(command.menu));
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(menu);
+        QAction* action = QString::fromLatin1(command.action) == QLatin1String("mnuTableSize")
+                              ? table.Find<QMenu>("mnuTableSize")->menuAction()
+                              : table.Find<QAction>(QString::fromLatin1(command.action));
+        const qsizetype at = menu->actions().indexOf(action);
+        QVERIFY2(at >= 0, command.action);
+        QAccessibleInterface* item = list->child(static_cast<int>(at));
+        QVERIFY2(item != nullptr, command.action);
+        QCOMPARE(item->role(), command.role);
+        QCOMPARE(item->text(QAccessible::Name), QString::fromLatin1(command.name));
+        QCOMPARE(item->parent(), list);
+        QCOMPARE(list->indexOfChild(item), static_cast<int>(at));
+        // A command that can take a check mark says so, the mark there or not.
+        QCOMPARE(bool(item->state().checkable), action->isCheckable());
+        QCOMPARE(bool(item->state().checked), action->isChecked());
+    }
+    QCOMPARE(table.Find<QAction>("mnuTableSize100")->isChecked(), true);
+    QCOMPARE(table.Find<QAction>("mnuTableSize150")->isChecked(), false);
+    // The submenu hangs under its item, and its item under the Options menu.
+    QAccessibleInterface* sizes = table.Accessible("mnuTableSize");
+    QAccessibleInterface* opener = sizes->parent();
+    QVERIFY(opener != nullptr);
+    QCOMPARE(opener->role(), QAccessible::PopupMenu);
+    QCOMPARE(opener->child(0), sizes);
+    QCOMPARE(opener->parent(), options);
+    // The Game menu hangs under its item in the menu bar.
+    QAccessibleInterface* game = table.Accessible("GAME");
+    QVERIFY(game->parent() != nullptr);
+    QCOMPARE(game->parent()->text(QAccessible::Name), QStringLiteral("Game"));
+    // Pressing a command does what choosing it does.
+    QAccessibleInterface* sizesList = QAccessible::queryAccessibleInterface(
+        table.Find<QMenu>("mnuTableSize"));
+    QAccessibleInterface* size150 = sizesList->child(1);
+    size150->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(table.Find<QAction>("mnuTableSize150")->isChecked());
+    QVERIFY(size150->state().checked);
+    table.Menu("mnuTableSize100");
+}
+
+void AccessibleTest::focusFrameGrowsWithTheTable() {
+    Table table;
+    table.Menu("START");
+    table.window->show();
+    table.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(table.window.get()));
+    auto* button = table.Find<QWidget>("NoSolution");
+    auto* card = table.Find<QWidget>("Card1");
+    const int buttonAtOne = FocusFrameThickness(button, card);
+    const int cardAtOne = FocusFrameThickness(card, button);
+    QVERIFY(buttonAtOne >= 1 && cardAtOne >= 1);
+    for (const char* size : {"mnuTableSize150", "mnuTableSize200"}) {
+        table.Menu(size);
+        // At least one more pixel for the button's thin line; the card's frame doubles.
+        QVERIFY2(FocusFrameThickness(button, card) > buttonAtOne, size);
+        QVERIFY2(FocusFrameThickness(card, button) >= 2 * cardAtOne, size);
+    }
+    table.Menu("mnuTableSize100");
+    QCOMPARE(FocusFrameThickness(button, card), buttonAtOne);
+    QCOMPARE(FocusFrameThickness(card, button), cardAtOne);
+    table.window->hide();
+}
+
+void AccessibleTest::reviewTableKeepsTheFocusAndNamesItsColumns() {
+    GameRecord game = testing::GameOfEveryEnding();
+    game.finished = true;
+    FormReview review(game, false);
+    review.show();
+    review.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&review));
+    auto* hands = review.findChild<QTableWidget*>(QStringLiteral("ReviewHands"));
+    QCOMPARE(QApplication::focusWidget(), hands);
+    std::vector<QString> events;
+    heard = &events;
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(Record);
+    // Every hand and every column: the solutions follow the hand without the focus.
+    hands->setCurrentCell(0, 0);
+    for (int row = 0; row < hands->rowCount(); ++row) {
+        QTest::keyClick(hands, Qt::Key_Right);
+        QTest::keyClick(hands, Qt::Key_Down);
+    }
+    QAccessible::installUpdateHandler(previous);
+    heard = nullptr;
+    QCOMPARE(QApplication::focusWidget(), hands);
+    const QString listFocus = QStringLiteral("%1 ReviewSolutions").arg(QAccessible::Focus);
+    QVERIFY2(!Contains(events, listFocus), "the solutions told of a focus they do not have");
+    QVERIFY(Contains(events, QStringLiteral("%1 ReviewHands").arg(QAccessible::Focus)));
+
+    // Each cell is read with its column, the first as the hand it is, whatever it holds.
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(hands);
+    QAccessibleTableInterface* cells = table->tableInterface();
+    QVERIFY(cells != nullptr);
+    const QStringList headings{QStringLiteral("Cards"),   QStringLiteral("How it ended"),
+                               QStringLiteral("Seconds"), QStringLiteral("Hints"),
+                               QStringLiteral("Points"),  QStringLiteral("Difficulty"),
+                               QStringLiteral("Solutions")};
+    for (int row = 0; row < hands->rowCount(); ++row) {
+        QCOMPARE(cells->cellAt(row, 0)->text(QAccessible::Name),
+                 QStringLiteral("Hand %1").arg(row + 1));
+        for (int column = 1; column < hands->columnCount(); ++column) {
+            const QString name = cells->cellAt(row, column)->text(QAccessible::Name);
+            const QString prefix = headings[column - 1] + QStringLiteral(": ");
+            QVERIFY2(name.startsWith(prefix) && name.size() > prefix.size(), qPrintable(name));
+        }
+    }
+    QCOMPARE(cells->cellAt(0, 5)->text(QAccessible::Name),
+             QStringLiteral("Points: %1").arg(game.hands[0].points));
+
+    // Tab reaches the solutions, read from their current line.
+    QTest::keyClick(hands, Qt::Key_Tab);
+    auto* list = review.findChild<QListWidget*>(QStringLiteral("ReviewSolutions"));
+    QCOMPARE(QApplication::focusWidget(), list);
+    QVERIFY(list->currentRow() >= 0);
 }
 
 void AccessibleTest::messageBoxReadsAsAnAlert() {

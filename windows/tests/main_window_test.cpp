@@ -2,6 +2,7 @@
 // Window tests of Form_quorix: the real widgets, found by their control names, over the real
 // table model with recording ports and a deck that is left unshuffled.
 #include "windows/main_window.h"
+#include "windows/about_window.h"
 #include "game/table.h"
 #include "qt/cardimage.h"
 #include "base/tests/fakes.h"
@@ -84,6 +85,8 @@ private slots:
     void reviewPlaysTheDealAgain();
     void dailyDealSaysItsDayAndCopiesItsResultOnceOver();
     void aPracticeHandListsItsSolutionsThenNextDealsAnother();
+    void optionsOpensByAnAccessKeyOfItsOwn();
+    void f1OpensTheRulesAsTheAboutWindowDoes();
 };
 
 void MainWindowTest::layout_data() {
@@ -884,4 +887,63 @@ void MainWindowTest::aPracticeHandListsItsSolutionsThenNextDealsAnother() {
 }
 
 QTEST_MAIN(MainWindowTest)
+// The letter after "&" in `text`, lowered; none without one.
+QChar AccessKey(const QString& text) {
+    const qsizetype at = text.indexOf(QLatin1Char('&'));
+    return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
+}
+
+void MainWindowTest::optionsOpensByAnAccessKeyOfItsOwn() {
+    Table table;
+    table.window->show();
+    table.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(table.window.get()));
+    auto* options = table.Find<QMenu>("mnuOptions");
+    QCOMPARE(options->title(), QStringLiteral("&Options"));
+    // No other menu of the bar and no button of the table answers to its letter.
+    const QChar key = AccessKey(options->title());
+    QStringList others;
+    for (const QMenu* menu : {table.Find<QMenu>("GAME"), table.Find<QMenu>("HELP")}) {
+        others << menu->title();
+    }
+    for (const QPushButton* button : table.window->findChildren<QPushButton*>()) {
+        others << button->text();
+    }
+    for (const QString& other : others) {
+        QVERIFY2(AccessKey(other) != key, qPrintable(other));
+    }
+    QTest::keyClick(table.window.get(), Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY(options->isVisible());
+    QTest::keyClick(options, Qt::Key_Escape);
+    QTRY_VERIFY(!options->isVisible());
+    table.window->hide();
+}
+
+void MainWindowTest::f1OpensTheRulesAsTheAboutWindowDoes() {
+    Table table;
+    std::vector<QUrl> opened;
+    const UrlOpener record = [&opened](QWidget*, const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    };
+    table.window->SetUrlOpener(record);
+    table.window->show();
+    table.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(table.window.get()));
+    // Before a game, and with a card focused in one.
+    QTest::keyClick(table.window.get(), Qt::Key_F1);
+    table.Menu("START");
+    QTest::keyClick(table.window->focusWidget(), Qt::Key_F1);
+    QCOMPARE(opened.size(), std::size_t{2});
+    AboutWindow about(nullptr, record);
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QTest::keyClick(about.findChild<QWidget*>(QStringLiteral("MsgWindow")), Qt::Key_Return);
+    QCOMPARE(opened.size(), std::size_t{3});
+    QCOMPARE(opened[0], opened[2]);
+    QCOMPARE(opened[1], opened[2]);
+    QVERIFY(opened[0].isLocalFile());
+    table.window->hide();
+}
+
 #include "main_window_test.moc"

@@ -187,13 +187,20 @@ void RecordWindowsTest::theHandInPlayHidesItsSolutionsAndAnEndedHandShowsThem() 
     QCOMPARE(Cell(review, 1, 2), QStringLiteral("In play"));
     QCOMPARE(Cell(review, 1, 4), QStringLiteral("1"));
     auto* hands = Find<QTableWidget>(review, "ReviewHands");
-    for (int column : {3, 5, 6, 7}) {
-        QCOMPARE(Cell(review, 1, column), QString());
-        // Read as empty, not as the column's heading alone.
-        QCOMPARE(hands->item(1, column)->data(Qt::AccessibleTextRole).toString(),
-                 QStringLiteral("empty"));
+    // Each cell is read with its column, an empty one as empty, never as the heading alone.
+    const struct {
+        int column;
+        const char* shown;
+        const char* read;
+    } cells[] = {{0, "2", "Hand 2"},          {2, "In play", "How it ended: In play"},
+                 {3, "", "Seconds: empty"},   {4, "1", "Hints: 1"},
+                 {5, "", "Points: empty"},    {6, "", "Difficulty: empty"},
+                 {7, "", "Solutions: empty"}};
+    for (const auto& cell : cells) {
+        QCOMPARE(Cell(review, 1, cell.column), QString::fromLatin1(cell.shown));
+        QCOMPARE(hands->item(1, cell.column)->data(Qt::AccessibleTextRole).toString(),
+                 QString::fromLatin1(cell.read));
     }
-    QVERIFY(hands->item(1, 4)->data(Qt::AccessibleTextRole).isNull());
     QCOMPARE(Lines(review), QStringList{QStringLiteral(
                                 "This hand is on the table: its solutions are shown once it "
                                 "has ended.")});
@@ -452,7 +459,7 @@ void RecordWindowsTest::theReviewWorksFromTheKeyboard() {
     QCOMPARE(AccessibleName(Find<QWidget>(review, "ReviewSolutions")),
              QStringLiteral("Solutions of hand 1"));
     QCOMPARE(hands->item(0, 1)->data(Qt::AccessibleTextRole).toString(),
-             QStringLiteral("Ace of clubs, Two of clubs, Three of clubs, Four of clubs"));
+             QStringLiteral("Cards: Ace of clubs, Two of clubs, Three of clubs, Four of clubs"));
 
     // Alt+P plays the deal again; Escape closes a review without doing anything.
     QTest::keyClick(review.windowHandle(), Qt::Key_P, Qt::AltModifier);
@@ -569,10 +576,15 @@ void RecordWindowsTest::statisticsWorkFromTheKeyboard() {
     statistics.show();
     QVERIFY(QTest::qWaitForWindowActive(&statistics));
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("StatisticsClose"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("TotalsChart"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ResetRecord"));
+    // Tab comes back to every figure, in the order shown, then the chart and the buttons.
+    for (const char* name :
+         {"GamesFinished", "BestTotal", "MeanTotal", "RecentMeanTotal", "HandsSolved",
+          "NoSolutionClaims", "SolverUses", "HintsTaken", "FastestSolvedHand", "MeanSolvedSeconds",
+          "DailyToday", "DailyStreak", "DailyLongestStreak", "PracticeHands", "TotalsChart",
+          "ResetRecord"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+    }
 
     // Alt+R asks; No is the box's default, so Enter keeps the record.
     QString defaultAnswer;
@@ -591,10 +603,17 @@ void RecordWindowsTest::statisticsWorkFromTheKeyboard() {
           "TotalsChart", "ResetRecord", "StatisticsClose"}) {
         QVERIFY2(!AccessibleName(Find<QWidget>(statistics, name)).isEmpty(), name);
     }
-    // A figure is read under its caption, with the figure itself as the text.
+    // A figure is read under its caption, which labels it, and then the figure itself, as its
+    // name and its text; the figures follow the record.
     auto* games = QAccessible::queryAccessibleInterface(Find<QWidget>(statistics, "GamesFinished"));
-    QCOMPARE(games->text(QAccessible::Name), QStringLiteral("Games finished"));
+    QCOMPARE(games->text(QAccessible::Name), QStringLiteral("0, and 1 left unfinished"));
     QCOMPARE(games->textInterface()->text(0, -1), QStringLiteral("0, and 1 left unfinished"));
+    const auto labels = games->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->text(QAccessible::Name), QStringLiteral("Games finished:"));
+    QCOMPARE(AppendGame(GameOfEveryEnding(), folder.file()), std::string());
+    statistics.Refresh();
+    QCOMPARE(games->text(QAccessible::Name), QStringLiteral("0, and 2 left unfinished"));
     auto* chart = QAccessible::queryAccessibleInterface(Find<QWidget>(statistics, "TotalsChart"));
     QCOMPARE(chart->role(), QAccessible::Chart);
     QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("Totals of the last games"));

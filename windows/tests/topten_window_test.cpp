@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -183,6 +184,34 @@ private slots:
             for (int column = 1; column <= 3; ++column) {
                 QCOMPARE(Cell(row, column), QString());
             }
+        }
+    }
+
+    void theKeyboardStartsOnThePlayersOwnEntry() {
+        WriteFive();
+        const TopTenList stored = ReadTopTen(folder_->file());
+        const auto cara = std::find_if(stored.begin(), stored.end(), [](const TopTenRecord& r) {
+            return r.name.rfind("Cara", 0) == 0;
+        });
+        QVERIFY(cara != stored.end());
+        TopTenRecord gone = *cara;
+        gone.score = 301;
+        // The player's own entry, third once sorted; one the list no longer holds leaves the
+        // first entry current, as with no entry of the player's at all.
+        const struct {
+            std::optional<TopTenRecord> own;
+            int row;
+        } cases[] = {{*cara, 3}, {gone, 1}, {std::nullopt, 1}};
+        for (const auto& c : cases) {
+            window_ = std::make_unique<TopTenWindow>(folder_->file());
+            if (c.own) {
+                window_->StartOn(*c.own);
+            }
+            window_->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+            QCOMPARE(Grid()->currentRow(), c.row);
+            QCOMPARE(Grid()->currentColumn(), 1);
+            QCOMPARE(QApplication::focusWidget(), Grid());
         }
     }
 
