@@ -819,6 +819,26 @@ def take_hand(table, heard, match, start, what):
     table.note(what, table.orca.heard(start, table.orca.position))
 
 
+def first_menu(table, letter):
+    """The Game menu's item `letter` in a session just started. Orca 48, still presenting the
+    new window, can let an Alt+G go by with nothing opened; the menu is asked for again, after
+    an Escape that closes one opened without a word, until it is heard (three times at most)."""
+    orca = table.orca
+    for attempt in range(3):
+        orca.settle()
+        orca.chord("Alt_L", "g")
+        try:
+            orca.expect(r"^New\.$", timeout=5.0, echo=False)
+        except Failure:
+            if attempt == 2:
+                raise
+            orca.press("Escape")
+            continue
+        start = orca.mark()
+        orca.press(letter)
+        return start
+
+
 def play_daily_and_practice(table, quorix):
     """Game/Daily deal played to its end, its result copied and its streak heard in Statistics;
     then a practice hand, its solutions' window, and Game/New leaving practice without a word."""
@@ -831,7 +851,7 @@ def play_daily_and_practice(table, quorix):
     orca.press("F2")
     orca.expect(r"^To start, select menu Game/New$", start=start, echo=False)
 
-    start = table.menu("l")
+    start = first_menu(table, "l")
     heard = orca.expect(DAILY.pattern, start=start, echo=False)
     match = DAILY.match(heard.text)
     day = match.group(1)
