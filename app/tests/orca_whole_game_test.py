@@ -778,9 +778,8 @@ def play(table, quorix):
     if wanted - table.covered:
         raise Failure("moments not reached: %s" % sorted(wanted - table.covered))
 
-    table.menu("x")
-    if game.wait_exit() != 0:
-        raise Failure("quorix ended badly: %s" % game.output()[-2000:])
+    # The daily deal and practice, in the same game, then Exit.
+    play_daily_and_practice(table, game)
 
 
 def main():
@@ -800,7 +799,7 @@ def main():
 
 
 
-# ---- the daily deal and a practice hand, in a session of their own after the whole game
+# ---- the daily deal and a practice hand, after the whole game
 
 DAILY = re.compile(r"^Daily deal of (\d{4}-\d\d-\d\d)\. Hand 1: (\d+), (\d+), (\d+), (\d+)\.$")
 PRACTICE_HAND = re.compile(r"^Practice hand: (\d+), (\d+), (\d+), (\d+)\.$")
@@ -819,39 +818,13 @@ def take_hand(table, heard, match, start, what):
     table.note(what, table.orca.heard(start, table.orca.position))
 
 
-def first_menu(table, letter):
-    """The Game menu's item `letter` in a session just started. Orca 48, still presenting the
-    new window, can let an Alt+G go by with nothing opened; the menu is asked for again, after
-    an Escape that closes one opened without a word, until it is heard (three times at most)."""
-    orca = table.orca
-    for attempt in range(3):
-        orca.settle()
-        orca.chord("Alt_L", "g")
-        try:
-            orca.expect(r"^New\.$", timeout=5.0, echo=False)
-        except Failure:
-            if attempt == 2:
-                raise
-            orca.press("Escape")
-            continue
-        start = orca.mark()
-        orca.press(letter)
-        return start
-
-
-def play_daily_and_practice(table, quorix):
+def play_daily_and_practice(table, game):
     """Game/Daily deal played to its end, its result copied and its streak heard in Statistics;
-    then a practice hand, its solutions' window, and Game/New leaving practice without a word."""
+    then a practice hand, its solutions' window, and Game/New leaving practice without a word;
+    then Exit."""
     orca = table.orca
-    game = orca.start([quorix], name="quorix-daily")
-    orca.expect_all([r"^Quorix( frame)?\.?$", r"^Status status ?bar\.?$"])
-    table.hand, table.total, table.focus = 0, 0, "status"
-    # F2 heard shows that the window takes the keys: a menu asked for before then may not open.
-    start = orca.mark()
-    orca.press("F2")
-    orca.expect(r"^To start, select menu Game/New$", start=start, echo=False)
-
-    start = first_menu(table, "l")
+    table.hand, table.total = 0, 0
+    start = table.menu("l")
     heard = orca.expect(DAILY.pattern, start=start, echo=False)
     match = DAILY.match(heard.text)
     day = match.group(1)
@@ -949,27 +922,5 @@ def play_daily_and_practice(table, quorix):
         raise Failure("quorix ended badly: %s" % game.output()[-2000:])
 
 
-def main_with_daily_and_practice():
-    """The whole game, then the daily deal and a practice hand in a session of their own."""
-    parser = argparse.ArgumentParser()
-    parser.add_argument("quorix")
-    parser.add_argument("solver")
-    parser.add_argument("--transcript", help="write the moments and what was said there")
-    args = parser.parse_args()
-    status = main()
-    if status != 0:
-        return status
-    orca = OrcaDriver.from_environment()
-    orca.position = orca.mark()  # only what this session says counts
-    table = Quorix(orca, args.solver)
-    status = run_checks(orca, "orca daily deal and practice",
-                        lambda: play_daily_and_practice(table, args.quorix))
-    if args.transcript:
-        with open(args.transcript, "a", encoding="utf-8") as out:
-            for what, said in table.moments:
-                out.write("%s: %s\n" % (what, said))
-    return status
-
-
 if __name__ == "__main__":
-    sys.exit(main_with_daily_and_practice())
+    sys.exit(main())
