@@ -206,6 +206,31 @@ bool EndsWithLineEnd(int fd, off_t size) {
     return size == 0 || (::pread(fd, &last, 1, size - 1) == 1 && last == '\n');
 }
 
+// The JSON object of a line of this version or an older one. None for a damaged line, and for
+// a line of a newer version, which `newer` tells apart: such a line is kept, not read.
+std::optional<QJsonObject> ObjectOfLine(std::string_view line, bool& newer) {
+    newer = false;
+    if (HasForbiddenControl(line)) {
+        return std::nullopt;
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(
+        QByteArray(line.data(), static_cast<qsizetype>(line.size())), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        return std::nullopt;
+    }
+    QJsonObject object = document.object();
+    const auto version = WholeNumber(object.value(QStringLiteral("version")), 1, kLargestExact);
+    if (!version) {
+        return std::nullopt;
+    }
+    if (*version > kRecordVersion) {
+        newer = true;
+        return std::nullopt;
+    }
+    return object;
+}
+
 } // namespace
 
 std::filesystem::path RecordPath() {
@@ -235,24 +260,15 @@ std::string EncodeGameLine(const GameRecord& game) {
 
 DecodedLine DecodeGameLine(std::string_view line) {
     DecodedLine decoded;
-    if (HasForbiddenControl(line)) {
+    bool newer = false;
+    const std::optional<QJsonObject> read = ObjectOfLine(line, newer);
+    if (!read) {
+        if (newer) {
+            decoded.kind = LineKind::Newer;
+        }
         return decoded;
     }
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(
-        QByteArray(line.data(), static_cast<qsizetype>(line.size())), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        return decoded;
-    }
-    const QJsonObject object = document.object();
-    const auto version = WholeNumber(object.value(QStringLiteral("version")), 1, kLargestExact);
-    if (!version) {
-        return decoded;
-    }
-    if (*version > kRecordVersion) {
-        decoded.kind = LineKind::Newer;
-        return decoded;
-    }
+    const QJsonObject& object = *read;
     GameRecord& game = decoded.game;
     const auto date = DateFrom(object.value(QStringLiteral("date")));
     const auto deal = WholeNumber(object.value(QStringLiteral("deal")), 0, kLastDeal);
@@ -432,24 +448,15 @@ std::string EncodePracticeLine(const PracticeRecord& practice) {
 
 PracticeLine DecodePracticeLine(std::string_view line) {
     PracticeLine decoded;
-    if (HasForbiddenControl(line)) {
+    bool newer = false;
+    const std::optional<QJsonObject> read = ObjectOfLine(line, newer);
+    if (!read) {
+        if (newer) {
+            decoded.kind = LineKind::Newer;
+        }
         return decoded;
     }
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(
-        QByteArray(line.data(), static_cast<qsizetype>(line.size())), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        return decoded;
-    }
-    const QJsonObject object = document.object();
-    const auto version = WholeNumber(object.value(QStringLiteral("version")), 1, kLargestExact);
-    if (!version) {
-        return decoded;
-    }
-    if (*version > kRecordVersion) {
-        decoded.kind = LineKind::Newer;
-        return decoded;
-    }
+    const QJsonObject& object = *read;
     const auto date = DateFrom(object.value(QStringLiteral("date")));
     const auto difficulty = WholeNumber(object.value(QStringLiteral("difficulty")), 0, 5);
     const auto hand = HandFrom(object.value(QStringLiteral("hand")));
